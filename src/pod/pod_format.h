@@ -12,9 +12,10 @@
 //   32  4 bytes    size
 //   36  4 bytes    offset of the stored file's first byte
 //
-// The decoders only look at bytes; reading them from a file is pod_reader's job.
+// The decoders and encoders only look at bytes; reading and writing files is left to others.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -53,6 +54,14 @@ struct pod_entry {
 
 [[nodiscard]] std::string_view comment_of(const pod_header& header);
 [[nodiscard]] std::string_view name_of(const pod_entry& entry);
+
+// The decoders' mirror: every byte of the record is written, text fields padded with NUL.
+[[nodiscard]] std::array<std::uint8_t, header_size> encode_header(const pod_header& header);
+[[nodiscard]] std::array<std::uint8_t, entry_size> encode_entry(const pod_entry& entry);
+
+// Fill a text field; false, and nothing changed, when the text is longer than the field.
+[[nodiscard]] bool set_comment(pod_header& header, std::string_view text);
+[[nodiscard]] bool set_name(pod_entry& entry, std::string_view text);
 
 // Where the directory ends; 64-bit, so no file_count can wrap it.
 [[nodiscard]] constexpr std::uint64_t directory_end(std::uint32_t file_count) {

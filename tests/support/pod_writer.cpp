@@ -2,40 +2,34 @@
 
 #include <cstdio>
 
+#include "pod/pod_format.h"
+
 namespace pod_writer {
 namespace {
 
-void append_u32_le(std::string& out, std::uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) {
-        out.push_back(static_cast<char>(value >> shift & 0xff));
-    }
-}
-
-void append_text_field(std::string& out, std::string_view text, std::size_t width) {
-    const std::string_view kept = text.substr(0, width);
-    out.append(kept);
-    out.append(width - kept.size(), '\0');
+std::string as_text(std::span<const std::uint8_t> bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 }  // namespace
 
 std::string encode_header(std::uint32_t file_count, std::string_view comment) {
-    std::string out;
-    append_u32_le(out, file_count);
-    append_text_field(out, comment, 80);
-    return out;
+    pod::pod_header header;
+    header.file_count = file_count;
+    (void)pod::set_comment(header, comment.substr(0, pod::comment_length));
+    return as_text(pod::encode_header(header));
 }
 
 std::string encode_entry(std::string_view name, std::uint32_t size, std::uint32_t offset) {
-    std::string out;
-    append_text_field(out, name, 32);
-    append_u32_le(out, size);
-    append_u32_le(out, offset);
-    return out;
+    pod::pod_entry entry;
+    (void)pod::set_name(entry, name.substr(0, pod::name_length));
+    entry.size = size;
+    entry.offset = offset;
+    return as_text(pod::encode_entry(entry));
 }
 
 std::uint32_t first_data_offset(std::size_t entry_count) {
-    return static_cast<std::uint32_t>(84 + 40 * entry_count);
+    return static_cast<std::uint32_t>(pod::directory_end(static_cast<std::uint32_t>(entry_count)));
 }
 
 std::string build(const archive& layout) {

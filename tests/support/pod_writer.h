@@ -1,4 +1,5 @@
-// Builds POD archives for tests, fixtures and benchmarks, sound or deliberately damaged.
+// Builds POD archives for tests, fixtures and benchmarks, sound or deliberately damaged: the
+// format's own encoders, with knobs on top that a sound writer would never turn.
 #pragma once
 
 #include <cstdint>

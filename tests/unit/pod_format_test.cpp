@@ -1,4 +1,4 @@
-// Decoding records from bytes, and the bounds checks every later read relies on.
+// Decoding and encoding records, and the bounds checks every later read relies on.
 #include "pod/pod_format.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +34,42 @@ TEST(pod_format, full_width_text_fields_end_after_their_last_byte) {
     std::array<std::uint8_t, pod::entry_size> entry;
     entry.fill('n');  // size and offset bytes too: the name must stop at 32 anyway
     EXPECT_EQ(pod::name_of(pod::decode_entry(entry)), std::string(32, 'n'));
+}
+
+TEST(pod_format, encoding_gives_back_the_bytes_it_was_decoded_from) {
+    std::array<std::uint8_t, pod::header_size> header;
+    for (std::size_t i = 0; i < header.size(); ++i)
+        header[i] = static_cast<std::uint8_t>(i * 7 + 1);
+    EXPECT_EQ(pod::encode_header(pod::decode_header(header)), header);
+
+    std::array<std::uint8_t, pod::entry_size> entry;
+    for (std::size_t i = 0; i < entry.size(); ++i) entry[i] = static_cast<std::uint8_t>(0xff - i);
+    EXPECT_EQ(pod::encode_entry(pod::decode_entry(entry)), entry);
+}
+
+TEST(pod_format, encodes_little_endian_and_pads_text_with_nul) {
+    pod::pod_entry entry;
+    ASSERT_TRUE(pod::set_name(entry, "A\\B"));
+    entry.size = 0x800000ffu;
+    entry.offset = 0x40302010u;
+    std::array<std::uint8_t, pod::entry_size> expected{'A', '\\', 'B'};
+    expected[32] = 0xff, expected[35] = 0x80;
+    expected[36] = 0x10, expected[37] = 0x20, expected[38] = 0x30, expected[39] = 0x40;
+    EXPECT_EQ(pod::encode_entry(entry), expected);
+}
+
+TEST(pod_format, text_fields_take_at_most_their_width) {
+    pod::pod_header header;
+    EXPECT_TRUE(pod::set_comment(header, std::string(80, 'c')));
+    EXPECT_EQ(pod::comment_of(header), std::string(80, 'c'));
+    EXPECT_FALSE(pod::set_comment(header, std::string(81, 'x')));
+    EXPECT_EQ(pod::comment_of(header), std::string(80, 'c'));  // left as it was
+
+    pod::pod_entry entry;
+    EXPECT_TRUE(pod::set_name(entry, std::string(32, 'n')));
+    EXPECT_FALSE(pod::set_name(entry, std::string(33, 'n')));
+    EXPECT_TRUE(pod::set_name(entry, "short"));
+    EXPECT_EQ(pod::name_of(entry), "short");  // no tail of the longer name left behind
 }
 
 struct fit_case {
