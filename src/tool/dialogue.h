@@ -33,7 +33,3 @@ void say_all_done();
 
 // Prints the failure's error text and tells the status the run ends with.
 [[nodiscard]] exit_status say_failure(const failure& failed);
-
-// Text from the archive as it may be shown: control bytes become '?', so an archive
-// cannot drive the terminal.
-[[nodiscard]] std::string shown_on_console(std::string_view text);

@@ -1,5 +1,5 @@
 // What each stored name may do, on POSIX and on Windows.
-#include "name_policy.h"
+#include "tool/name_policy.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,21 @@
+// Writing to the console, shared by the programs: formatting, the banner's frame and what an
+// archive's text may show. The texts themselves live in each program's dialogue table.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace console {
+
+// Formats into memory first, so each text reaches standard output in one write.
+[[gnu::format(printf, 1, 2)]] void say(const char* format, ...);
+
+// The banner: the rule line, then each text line filled with blanks to the rule's width and
+// closed by '|', then the rule again.
+void say_banner(std::string_view rule, std::string_view title, std::string_view version);
+
+// Text from an archive or a folder as it may be shown: control bytes become '?', so it
+// cannot drive the terminal.
+[[nodiscard]] std::string shown_on_console(std::string_view text);
+
+}  // namespace console
