@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "exit_status.h"
 #include "fuzz_checks.h"
-#include "run.h"
+#include "tool/exit_status.h"
+#include "tool/run.h"
 
 namespace {
 
@@ -74,7 +74,9 @@ std::string joined(const std::string& folder, const std::string& name) {
     return folder.empty() ? name : folder + '/' + name;
 }
 
-// One entry's effect on the tree, or the status it stops the run with.
+// One entry's effect on the tree, or the status it stops the run with. The name rule is
+// written out again here rather than called (src/tool/name_policy.cpp), so that one mistake
+// cannot hide in both; keep the two in step.
 exit_status place_entry(const fuzz_checks::raw_entry& entry, bytes input, tree& files) {
     const std::vector<std::string> parts = components_of(entry.name);
     for (const std::string& part : parts) {

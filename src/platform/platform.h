@@ -34,10 +34,10 @@ void set_up_standard_output();
 [[nodiscard]] bool open_archive(const std::string& path, handle& archive, std::uint64_t& length);
 void close_handle(handle h);
 
-enum class read_status { ok, short_read, failed };
+enum class read_result { ok, short_read, failed };
 
 // Reads exactly bytes.size() bytes at offset without moving any read position.
-[[nodiscard]] read_status read_at(handle file, std::uint64_t offset, std::span<std::uint8_t> bytes);
+[[nodiscard]] read_result read_at(handle file, std::uint64_t offset, std::span<std::uint8_t> bytes);
 
 enum class copy_status { ok, short_read, read_failed, write_failed };
 
@@ -58,9 +58,13 @@ enum class open_status { ok, failed, is_link };
 // Removes a partly written output file from the current folder.
 void remove_output_file(const std::string& name);
 
-// Enters a folder of the output tree, creating it first when it is missing. With refuse_links
-// a link standing there is reported instead of followed.
-[[nodiscard]] open_status make_and_enter_folder(const std::string& name, bool refuse_links);
+// What to do with a link standing where a folder is entered: the user's own folders are
+// followed, those an archive names are not.
+enum class link_policy { follow, refuse };
+
+// Enters a folder of the output tree, creating it first when it is missing. Under
+// link_policy::refuse a link standing there is reported instead of followed.
+[[nodiscard]] open_status make_and_enter_folder(const std::string& name, link_policy links);
 
 // Enters an existing folder given by a path (the folder the archive lies in).
 [[nodiscard]] bool enter_folder(const std::string& path);

@@ -119,17 +119,17 @@ void close_handle(handle h) {
     if (is_open(h)) ::close(fd_of(h));
 }
 
-read_status read_at(handle file, std::uint64_t offset, std::span<std::uint8_t> bytes) {
+read_result read_at(handle file, std::uint64_t offset, std::span<std::uint8_t> bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t got = ::pread(fd_of(file), bytes.data() + done, bytes.size() - done,
                                     static_cast<off_t>(offset + done));
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return read_status::failed;
-        if (got == 0) return read_status::short_read;
+        if (got < 0) return read_result::failed;
+        if (got == 0) return read_result::short_read;
         done += static_cast<std::size_t>(got);
     }
-    return read_status::ok;
+    return read_result::ok;
 }
 
 copy_status copy_range(handle source, std::uint64_t offset, std::uint64_t size, handle destination,
@@ -160,10 +160,12 @@ bool close_output_file(handle file) { return ::close(fd_of(file)) == 0 || errno 
 
 void remove_output_file(const std::string& name) { ::unlink(name.c_str()); }
 
-open_status make_and_enter_folder(const std::string& name, bool refuse_links) {
+open_status make_and_enter_folder(const std::string& name, link_policy links) {
     // An existing folder is simply used again, so mkdir's result does not matter.
     ::mkdir(name.c_str(), 0777);
-    if (!refuse_links) return ::chdir(name.c_str()) == 0 ? open_status::ok : open_status::failed;
+    if (links == link_policy::follow) {
+        return ::chdir(name.c_str()) == 0 ? open_status::ok : open_status::failed;
+    }
     // Opened without following, then entered by descriptor: no link can be swapped in between.
     const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return is_link(name) ? open_status::is_link : open_status::failed;

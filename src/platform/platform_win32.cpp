@@ -84,19 +84,19 @@ void close_handle(handle h) {
     if (is_open(h)) CloseHandle(native(h));
 }
 
-read_status read_at(handle file, std::uint64_t offset, std::span<std::uint8_t> bytes) {
+read_result read_at(handle file, std::uint64_t offset, std::span<std::uint8_t> bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const DWORD wanted =
             static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, largest_transfer));
         DWORD got = 0;
         if (!read_some_at(native(file), offset + done, bytes.data() + done, wanted, got)) {
-            return read_status::failed;
+            return read_result::failed;
         }
-        if (got == 0) return read_status::short_read;
+        if (got == 0) return read_result::short_read;
         done += got;
     }
-    return read_status::ok;
+    return read_result::ok;
 }
 
 copy_status copy_range(handle source, std::uint64_t offset, std::uint64_t size, handle destination,
@@ -133,10 +133,10 @@ bool close_output_file(handle file) { return CloseHandle(native(file)) != 0; }
 
 void remove_output_file(const std::string& name) { DeleteFileA(name.c_str()); }
 
-open_status make_and_enter_folder(const std::string& name, bool refuse_links) {
+open_status make_and_enter_folder(const std::string& name, link_policy links) {
     // An existing folder is simply used again, so the result of creating it does not matter.
     CreateDirectoryA(name.c_str(), nullptr);
-    if (refuse_links) {
+    if (links == link_policy::refuse) {
         const DWORD attributes = GetFileAttributesA(name.c_str());
         if (is_reparse_point(attributes)) return open_status::is_link;
         if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {

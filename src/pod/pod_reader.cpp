@@ -18,7 +18,7 @@ bool fill_directory_bytes(pod_archive& archive) {
     archive.directory_bytes.resize(wanted);
     archive.directory_pos = 0;
     return platform::read_at(archive.file, archive.next_entry_at, archive.directory_bytes) ==
-           platform::read_status::ok;
+           platform::read_result::ok;
 }
 
 }  // namespace
@@ -33,7 +33,7 @@ pod_archive attach_archive(platform::handle file, std::uint64_t length) {
 read_status read_header(pod_archive& archive, pod_header& header) {
     std::array<std::uint8_t, header_size> bytes;
     if (archive.length < header_size ||
-        platform::read_at(archive.file, 0, bytes) != platform::read_status::ok) {
+        platform::read_at(archive.file, 0, bytes) != platform::read_result::ok) {
         return read_status::damaged;
     }
     header = decode_header(bytes);

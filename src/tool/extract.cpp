@@ -30,7 +30,9 @@ failure unsafe(std::string_view name) { return {failure_text::unsafe_path, std::
 failure damaged() { return {failure_text::damaged_input, {}}; }
 
 std::optional<failure> enter_output_folder(const std::string& name, const std::string& shown) {
-    if (platform::make_and_enter_folder(name, false) == platform::open_status::ok) return {};
+    // The user's own folders, so a link the user made there is followed.
+    const auto entered = platform::make_and_enter_folder(name, platform::link_policy::follow);
+    if (entered == platform::open_status::ok) return {};
     return failure{failure_text::cannot_create_folder, shown};
 }
 
@@ -63,7 +65,7 @@ std::optional<failure> go_to_folders(const std::vector<std::string>& folders, st
         walk.entered.clear();
     }
     for (const std::string& folder : folders) {
-        switch (platform::make_and_enter_folder(folder, true)) {
+        switch (platform::make_and_enter_folder(folder, platform::link_policy::refuse)) {
             case platform::open_status::ok:
                 walk.entered.push_back(folder);
                 break;

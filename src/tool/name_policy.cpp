@@ -1,3 +1,5 @@
+// The fuzzer's oracle (fuzz/fuzz_extract.cpp, place_entry) keeps its own copy of this rule on
+// purpose, so that one mistake cannot hide in both: a rule added here must be added there too.
 #include "name_policy.h"
 
 namespace {
