@@ -1,4 +1,4 @@
-# Shared by the two MinGW-w64 toolchain files, which set MINGW_TRIPLE and the processor first.
+# Shared MinGW-w64 toolchain settings; the including file sets MINGW_TRIPLE and the processor first.
 set(CMAKE_SYSTEM_NAME Windows)
 
 # The -posix variants: gcc 12's win32 thread model lacks parts of the C++ library.

@@ -1,41 +1,52 @@
 #!/usr/bin/env bash
 # Builds and runs every test:
-#   - the Windows builds: the shipped 32-bit exe, and a 64-bit build of the same source;
-#   - the native suite, whose end-to-end cases also run against that 64-bit build under Wine
-#     (this machine kind runs no 32-bit x86 code, so a 32-bit exe cannot be started here);
+#   - the Windows build: the shipped static 32-bit exe;
+#   - the native suite, whose end-to-end cases also run against that exe under 32-bit Wine in
+#     emulated i386 user space (scripts/lib/ensure-win32-env.sh makes it, scripts/lib/win32-run
+#     runs a program in it);
 #   - the native suite again under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   - a bounded run of both fuzzers.
+# `scripts/test.sh windows` builds what the Windows run needs and runs only that.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+only=${1-}
+if [[ -n $only && $only != windows ]]; then
+    echo "usage: scripts/test.sh [windows]" >&2
+    exit 2
+fi
 source scripts/lib/ensure-build-tools.sh
 source scripts/lib/ensure-windows-tools.sh
 jobs=$(nproc)
+# The exe whose end-to-end run counts: the one that ships.
+windows_exe=$root/build/windows/Zelmar_decruncher.exe
 
-windows_build() {
-    cmake -S . -B "build/$1" -DCMAKE_TOOLCHAIN_FILE="cmake/$2.cmake" -DZELMAR_WERROR=ON >/dev/null
-    cmake --build "build/$1" -j "$jobs"
-}
+echo "== Windows build"
+cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/i686-w64-mingw32.cmake \
+    -DZELMAR_WERROR=ON >/dev/null
+cmake --build build/windows -j "$jobs"
+file "$windows_exe" | tee /dev/stderr | grep -q 'PE32 executable (console) Intel 80386'
 
-echo "== Windows builds"
-windows_build windows i686-w64-mingw32
-windows_build windows64 x86_64-w64-mingw32
-file build/windows/Zelmar_decruncher.exe | tee /dev/stderr | grep -q 'PE32 executable (console) Intel 80386'
+echo "== 32-bit Windows test environment"
+bash scripts/lib/ensure-win32-env.sh
 
-echo "== a fresh Wine prefix"
-export WINEPREFIX=$root/build/native/wine-prefix WINEDEBUG=-all
-rm -rf "$WINEPREFIX"
-mkdir -p build/native
-wineboot -i >/dev/null 2>&1
-wineserver -w
-trap 'wineserver -k 2>/dev/null || true' EXIT
+echo "== native build"
+cmake -S . -B build/native -DZELMAR_WERROR=ON -DZELMAR_WINDOWS_EXE="$windows_exe" >/dev/null
+if [[ $only == windows ]]; then
+    cmake --build build/native -j "$jobs" --target cli_tests
+else
+    cmake --build build/native -j "$jobs"
+    echo "== native tests"
+    ctest --test-dir build/native --output-on-failure -j "$jobs" -E '^windows\.'
+fi
 
-echo "== native build; tests native and under Wine"
-cmake -S . -B build/native -DZELMAR_WERROR=ON \
-    -DZELMAR_WINDOWS_EXE="$root/build/windows64/Zelmar_decruncher.exe" \
-    -DZELMAR_WINE_PREFIX="$WINEPREFIX" >/dev/null
-cmake --build build/native -j "$jobs"
-ctest --test-dir build/native --output-on-failure -j "$jobs"
+echo "== end-to-end cases against the shipped exe under 32-bit Wine"
+started=$SECONDS
+# Shared with any other run on this machine; it ends by itself 30 s after the last case.
+scripts/lib/win32-run --start-server
+ctest --test-dir build/native --output-on-failure -j "$jobs" -R '^windows\.'
+echo "Windows case table: $((SECONDS - started)) s"
+[[ $only == windows ]] && exit 0
 
 echo "== sanitizer build and tests"
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DZELMAR_SANITIZE=ON -DZELMAR_WERROR=ON >/dev/null

@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# Makes the environment in which scripts/lib/win32-run starts 32-bit Windows programs: an
+# i386 Debian root holding 32-bit Wine, with a booted Wine prefix, whose i386 code runs under
+# a static qemu-i386 registered with binfmt_misc. Machines of this kind run no 32-bit x86
+# code natively. Needs root and Debian's archive only; leaves the host's dpkg alone.
+#
+# The environment lives outside any checkout, in ZELMAR_WIN32_ENV (default
+# /var/cache/zelmar-win32), so every checkout reuses it. A stamp records the recipe that made
+# it: an unchanged recipe costs seconds, a changed one rebuilds. The root is built in a
+# scratch folder and renamed into place only when complete, so an interrupted run starts over.
+# May be run or sourced.
+
+# shellcheck source=install-packages.sh
+source "$(dirname "${BASH_SOURCE[0]}")/install-packages.sh"
+
+ensure_win32_env() (
+    set -euo pipefail
+    local env_dir=${ZELMAR_WIN32_ENV:-/var/cache/zelmar-win32}
+    local runner
+    runner=$(realpath "$(dirname "${BASH_SOURCE[0]}")/win32-run")
+    local mirror=http://deb.debian.org/debian
+    # Bookworm's own qemu-user-static (7.2) needs about a minute of CPU to start each Wine
+    # process; the qemu-user of bookworm-backports (10) holds static binaries and is fast.
+    local qemu_package=qemu-user qemu_suite=bookworm-backports
+    local suite=bookworm packages=wine,wine32
+    # Raise the first word whenever the way the root is made changes.
+    local recipe="1 $suite $packages $qemu_package/$qemu_suite"
+    local binfmt=/proc/sys/fs/binfmt_misc
+    local started=$SECONDS
+
+    [[ $(id -u) -eq 0 ]] || win32_env_missing "it needs root"
+    if [[ ! -e $binfmt/register ]]; then
+        mount -t binfmt_misc binfmt_misc "$binfmt" 2>/dev/null ||
+            win32_env_missing "binfmt_misc is not available (mount -t binfmt_misc failed)"
+    fi
+    unshare --mount true 2>/dev/null ||
+        win32_env_missing "mount namespaces are not available (unshare --mount failed)"
+
+    mkdir -p "$env_dir"
+    # One maker at a time: test runs of other checkouts may share the folder.
+    exec 9>"$env_dir/lock"
+    flock 9
+    if [[ ! -f $env_dir/stamp || $(<"$env_dir/stamp") != "$recipe" ||
+        ! -x $env_dir/qemu-i386 || ! -x $env_dir/root/usr/lib/wine/wine ]]; then
+        echo "making the 32-bit Windows test environment in $env_dir"
+        rm -f "$env_dir/stamp"
+        win32_env_fetch_qemu
+        win32_env_register_qemu
+        win32_env_build_root
+        echo "$recipe" >"$env_dir/stamp"
+    else
+        # Registrations do not survive a reboot; the folder does.
+        win32_env_register_qemu
+    fi
+    echo "32-bit Windows test environment ready in $((SECONDS - started)) s"
+)
+
+# The helpers below run inside ensure_win32_env and read its locals.
+
+win32_env_missing() {
+    echo "Error: cannot make the 32-bit Windows test environment: $*" >&2
+    exit 1
+}
+
+# Unpacks qemu-i386 from the backports package, without installing it or adding the suite
+# to the host's apt sources: apt reads a private source list and keeps a private state.
+win32_env_fetch_qemu() {
+    local apt_dir=$env_dir/apt
+    rm -rf "$apt_dir"
+    mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/deb"
+    echo "deb [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $mirror $qemu_suite main" \
+        >"$apt_dir/sources.list"
+    local apt_options=(-q -o "Dir::Etc::SourceList=$apt_dir/sources.list"
+        -o Dir::Etc::SourceParts=/dev/null -o "Dir::State::Lists=$apt_dir/lists"
+        -o "Dir::Cache=$apt_dir/cache" -o APT::Sandbox::User=root)
+    apt-get "${apt_options[@]}" update >/dev/null
+    (cd "$apt_dir/deb" && apt-get "${apt_options[@]}" download "$qemu_package/$qemu_suite" >/dev/null)
+    dpkg-deb --fsys-tarfile "$apt_dir"/deb/*.deb | tar -x -C "$apt_dir" ./usr/bin/qemu-i386
+    mv "$apt_dir/usr/bin/qemu-i386" "$env_dir/qemu-i386"
+    rm -rf "$apt_dir"
+    "$env_dir/qemu-i386" --version | head -n 1
+}
+
+# Registers qemu-i386 for i386 ELF files. The F flag opens the interpreter now, so it also
+# works inside the root, where its path does not exist. The entry's name is the one
+# mmdebstrap looks for. A registered qemu 10 or later with that flag is kept, whoever made
+# it; an older or flagless one is left alone too, for the host may need it, and stops here.
+win32_env_register_qemu() {
+    local qemu=$env_dir/qemu-i386 entry=$binfmt/qemu-i386
+    local magic='\x7f\x45\x4c\x46\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
+    local mask='\xff\xff\xff\xff\xff\xfe\xfe\xfc\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
+    if [[ -f $entry ]]; then
+        local owner major
+        owner=$(sed -n 's/^interpreter //p' "$entry")
+        if [[ -x $owner ]]; then
+            major=$("$owner" --version | sed -n '1s/^.* version \([0-9]*\)\..*$/\1/p')
+            if grep -qx enabled "$entry" && grep -q '^flags: .*F' "$entry" &&
+                ((${major:-0} >= 10)); then
+                return 0
+            fi
+            win32_env_missing "binfmt_misc entry qemu-i386 runs $owner, not a qemu 10 or later" \
+                "with the F flag; remove it (echo -1 >$entry)"
+        fi
+        echo -1 >"$entry"
+    fi
+    echo ":qemu-i386:M::$magic:$mask:$qemu:F" >"$binfmt/register"
+}
+
+# Bootstraps the i386 root with Wine and boots its prefix, in a scratch folder first.
+win32_env_build_root() {
+    local new=$env_dir/root.new
+    local want=()
+    command -v mmdebstrap >/dev/null 2>&1 || want+=(mmdebstrap)
+    command -v arch-test >/dev/null 2>&1 || want+=(arch-test)
+    install_packages "${want[@]}"
+    # Should anything still be mounted in a root, rm stays off /proc, /sys and /dev.
+    rm -rf --one-file-system "$new"
+    local step=$SECONDS
+    # mmdebstrap mounts /proc, /sys and /dev in the new root while it works; a private mount
+    # namespace keeps those mounts off the host, also when it is interrupted.
+    unshare --mount --propagation private \
+        mmdebstrap --quiet --arch=i386 --variant=minbase --include="$packages" \
+        --aptopt='APT::Install-Recommends "false"' \
+        --dpkgopt='path-exclude=/usr/share/doc/*' --dpkgopt='path-exclude=/usr/share/man/*' \
+        --dpkgopt='path-exclude=/usr/share/locale/*' \
+        "$suite" "$new" "deb $mirror $suite main"
+    echo "i386 root with Wine: $((SECONDS - step)) s"
+    step=$SECONDS
+    mkdir -p "$new/var/lib/zelmar-win32"
+    ZELMAR_WIN32_ROOT=$new "$runner" --in-root wineboot --init </dev/null >/dev/null 2>&1
+    ZELMAR_WIN32_ROOT=$new "$runner" --in-root wineserver32 --wait
+    [[ -f $new/var/lib/zelmar-win32/prefix/system.reg ]] ||
+        win32_env_missing "the Wine prefix did not boot"
+    echo "Wine prefix booted: $((SECONDS - step)) s"
+    rm -rf --one-file-system "$env_dir/root"
+    mv "$new" "$env_dir/root"
+}
+
+if [[ "${BASH_SOURCE[0]}" == "$0" ]]; then
+    ensure_win32_env
+else
+    ensure_win32_env || return
+fi
