@@ -10,6 +10,9 @@
 # scratch folder and renamed into place only when complete, so an interrupted run starts over.
 # May be run or sourced.
 
+# The helpers below read the locals of ensure_win32_env, which calls them.
+# shellcheck disable=SC2030,SC2031
+
 # shellcheck source=install-packages.sh
 source "$(dirname "${BASH_SOURCE[0]}")/install-packages.sh"
 
@@ -54,8 +57,6 @@ ensure_win32_env() (
     fi
     echo "32-bit Windows test environment ready in $((SECONDS - started)) s"
 )
-
-# The helpers below run inside ensure_win32_env and read its locals.
 
 win32_env_missing() {
     echo "Error: cannot make the 32-bit Windows test environment: $*" >&2
