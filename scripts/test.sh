@@ -25,7 +25,10 @@ echo "== Windows build"
 cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/i686-w64-mingw32.cmake \
     -DZELMAR_WERROR=ON >/dev/null
 cmake --build build/windows -j "$jobs"
-file "$windows_exe" | tee /dev/stderr | grep -q 'PE32 executable (console) Intel 80386'
+# Not `tee /dev/stderr`: reopening stderr truncates a log file that holds both streams.
+kind=$(file "$windows_exe")
+echo "$kind"
+grep -q 'PE32 executable (console) Intel 80386' <<<"$kind"
 
 echo "== 32-bit Windows test environment"
 bash scripts/lib/ensure-win32-env.sh

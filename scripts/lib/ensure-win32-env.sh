@@ -118,10 +118,11 @@ win32_env_build_root() {
     rm -rf --one-file-system "$new"
     local step=$SECONDS
     # mmdebstrap mounts /proc, /sys and /dev in the new root while it works; a private mount
-    # namespace keeps those mounts off the host, also when it is interrupted.
+    # namespace keeps those mounts off the host, also when it is interrupted. The root is
+    # thrown away whole when a bootstrap fails, so dpkg need not sync each file it writes.
     unshare --mount --propagation private \
         mmdebstrap --quiet --arch=i386 --variant=minbase --include="$packages" \
-        --aptopt='APT::Install-Recommends "false"' \
+        --aptopt='APT::Install-Recommends "false"' --dpkgopt=force-unsafe-io \
         --dpkgopt='path-exclude=/usr/share/doc/*' --dpkgopt='path-exclude=/usr/share/man/*' \
         --dpkgopt='path-exclude=/usr/share/locale/*' \
         "$suite" "$new" "deb $mirror $suite main"
