@@ -74,8 +74,11 @@ win32_env_fetch_qemu() {
     local apt_options=(-q -o "Dir::Etc::SourceList=$apt_dir/sources.list"
         -o Dir::Etc::SourceParts=/dev/null -o "Dir::State::Lists=$apt_dir/lists"
         -o "Dir::Cache=$apt_dir/cache" -o APT::Sandbox::User=root)
-    apt-get "${apt_options[@]}" update >/dev/null
-    (cd "$apt_dir/deb" && apt-get "${apt_options[@]}" download "$qemu_package/$qemu_suite" >/dev/null)
+    if ! apt-get "${apt_options[@]}" update >/dev/null ||
+        ! (cd "$apt_dir/deb" && apt-get "${apt_options[@]}" download "$qemu_package/$qemu_suite" \
+            >/dev/null); then
+        win32_env_missing "cannot fetch $qemu_package from $qemu_suite at $mirror"
+    fi
     dpkg-deb --fsys-tarfile "$apt_dir"/deb/*.deb | tar -x -C "$apt_dir" ./usr/bin/qemu-i386
     mv "$apt_dir/usr/bin/qemu-i386" "$env_dir/qemu-i386"
     rm -rf "$apt_dir"
@@ -125,7 +128,8 @@ win32_env_build_root() {
         --aptopt='APT::Install-Recommends "false"' --dpkgopt=force-unsafe-io \
         --dpkgopt='path-exclude=/usr/share/doc/*' --dpkgopt='path-exclude=/usr/share/man/*' \
         --dpkgopt='path-exclude=/usr/share/locale/*' \
-        "$suite" "$new" "deb $mirror $suite main"
+        "$suite" "$new" "deb $mirror $suite main" ||
+        win32_env_missing "mmdebstrap could not bootstrap the i386 root (its messages are above)"
     echo "i386 root with Wine: $((SECONDS - step)) s"
     step=$SECONDS
     mkdir -p "$new/var/lib/zelmar-win32"
