@@ -15,7 +15,8 @@ namespace console {
 void say_banner(std::string_view rule, std::string_view title, std::string_view version);
 
 // Text from an archive or a folder as it may be shown: control bytes become '?', so it
-// cannot drive the terminal.
-[[nodiscard]] std::string shown_on_console(std::string_view text);
+// cannot drive the terminal. With c1_controls the C1 codes 0x80-0x9F go too, as lone bytes and
+// as UTF-8 of U+0080-U+009F (one '?'); other UTF-8 and lone bytes 0xA0-0xFF stay as they are.
+[[nodiscard]] std::string shown_on_console(std::string_view text, bool c1_controls);
 
 }  // namespace console

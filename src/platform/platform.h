@@ -27,8 +27,26 @@ struct path_style {
 
 extern const path_style native_path_style;
 
+// True where the console obeys the C1 control codes 0x80-0x9F (a POSIX terminal may); a
+// Windows console draws those bytes as letters of its code page.
+extern const bool console_obeys_c1_controls;
+
 // Standard output: unbuffered on a terminal, so progress shows at once; fully buffered otherwise.
 void set_up_standard_output();
+
+// A failing write (a closed pipe, a file-size limit) comes back as an error instead of ending
+// the process; an interruption (Ctrl-C, a hang-up, a termination request) first removes the
+// output file being written, then ends the process as the interruption would have.
+void set_up_signals();
+
+// Which file an open handle is: a name reached any other way can be told to be the same file.
+struct file_identity {
+    std::uint64_t volume = 0;
+    std::uint64_t file = 0;
+    bool operator==(const file_identity&) const = default;
+};
+
+[[nodiscard]] bool identify_file(handle file, file_identity& identity);
 
 // Opens a regular file for reading; folders, devices and pipes are refused.
 [[nodiscard]] bool open_archive(const std::string& path, handle& archive, std::uint64_t& length);
@@ -48,15 +66,20 @@ enum class copy_status { ok, short_read, read_failed, write_failed };
 
 enum class open_status { ok, failed, is_link };
 
-// Creates or truncates name in the current folder for writing. A link standing there is
-// refused, not followed, so nothing outside the output tree can be truncated through it.
-[[nodiscard]] open_status create_output_file(const std::string& name, handle& file);
+// Creates name in the current folder as a new file for writing. Whatever stands there is
+// replaced, never written through, so its other names keep their bytes: a link is refused, not
+// followed (is_link); a folder, a file the user may not write and the archive itself (same file
+// as archive) are refused (failed); anything else is removed first. Until the file is closed or
+// discarded, an interruption removes it.
+[[nodiscard]] open_status create_output_file(const std::string& name, const file_identity& archive,
+                                             handle& file);
 
-// Closes a finished output file; false when the data may not have reached the disk.
+// Closes a finished output file and keeps it; when the data may not have reached the disk the
+// file is removed and the answer is false.
 [[nodiscard]] bool close_output_file(handle file);
 
-// Removes a partly written output file from the current folder.
-void remove_output_file(const std::string& name);
+// Closes and removes an output file that could not be written in full.
+void discard_output_file(handle file);
 
 // What to do with a link standing where a folder is entered: the user's own folders are
 // followed, those an archive names are not.

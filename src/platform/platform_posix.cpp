@@ -1,17 +1,22 @@
 // POSIX implementation of the platform layer; on Linux the data copy stays in the kernel.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform.h"
 
 namespace platform {
 
 const path_style native_path_style = {"/", '/', false, false};
+
+const bool console_obeys_c1_controls = true;
 
 namespace {
 
@@ -52,6 +57,55 @@ copy_status copy_through_buffer(int source, std::uint64_t offset, std::uint64_t 
 bool is_link(const std::string& name) {
     struct stat status;
     return ::lstat(name.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+// The output file being written, by its name in the current folder, for the signal handler:
+// a fixed buffer and a flag, the only state a handler may safely read.
+char output_name[4096];
+volatile sig_atomic_t output_open = 0;
+
+void note_output_file(const std::string& name) {
+    std::memcpy(output_name, name.c_str(), name.size() + 1);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    output_open = 1;
+}
+
+void forget_output_file() {
+    output_open = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+
+// Only async-signal-safe calls: the partial file goes, then the signal ends the process as it
+// would have without the tool's handler, so the shell sees the interruption.
+void on_interruption(int signal_number) {
+    if (output_open) ::unlink(output_name);
+    struct sigaction fallback = {};
+    fallback.sa_handler = SIG_DFL;
+    ::sigaction(signal_number, &fallback, nullptr);
+    ::raise(signal_number);
+}
+
+int create_new_file(const std::string& name) {
+    return ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                  0666);
+}
+
+// Something stands at name: says whether it may be removed to make way for a new file.
+open_status clear_the_way(const std::string& name, const file_identity& archive) {
+    struct stat status;
+    if (::fstatat(AT_FDCWD, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        return open_status::failed;
+    }
+    if (S_ISLNK(status.st_mode)) return open_status::is_link;
+    const file_identity found = {static_cast<std::uint64_t>(status.st_dev),
+                                 static_cast<std::uint64_t>(status.st_ino)};
+    // A file the user may not write was never written before either; it stays.
+    if (S_ISDIR(status.st_mode) || found == archive ||
+        ::faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0 ||
+        ::unlinkat(AT_FDCWD, name.c_str(), 0) != 0) {
+        return open_status::failed;
+    }
+    return open_status::ok;
 }
 
 #ifdef __linux__
@@ -97,6 +151,31 @@ void set_up_standard_output() {
     } else {
         std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
     }
+}
+
+void set_up_signals() {
+    ::signal(SIGPIPE, SIG_IGN);
+    ::signal(SIGXFSZ, SIG_IGN);
+    const int interruptions[] = {SIGINT, SIGHUP, SIGTERM};
+    struct sigaction handler = {};
+    handler.sa_handler = on_interruption;
+    sigemptyset(&handler.sa_mask);
+    for (const int signal_number : interruptions) sigaddset(&handler.sa_mask, signal_number);
+    for (const int signal_number : interruptions) {
+        struct sigaction before;
+        // One ignored when the tool starts (nohup, a background job) stays ignored.
+        if (::sigaction(signal_number, nullptr, &before) == 0 && before.sa_handler != SIG_IGN) {
+            ::sigaction(signal_number, &handler, nullptr);
+        }
+    }
+}
+
+bool identify_file(handle file, file_identity& identity) {
+    struct stat status;
+    if (::fstat(fd_of(file), &status) != 0) return false;
+    identity = {static_cast<std::uint64_t>(status.st_dev),
+                static_cast<std::uint64_t>(status.st_ino)};
+    return true;
 }
 
 bool open_archive(const std::string& path, handle& archive, std::uint64_t& length) {
@@ -146,19 +225,35 @@ copy_status copy_range(handle source, std::uint64_t offset, std::uint64_t size, 
     return copy_through_buffer(fd_of(source), offset, size, fd_of(destination), scratch);
 }
 
-open_status create_output_file(const std::string& name, handle& file) {
-    // O_NONBLOCK keeps a fifo standing in the tree from stalling the run; files ignore it.
-    const int fd =
-        ::open(name.c_str(),
-               O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+open_status create_output_file(const std::string& name, const file_identity& archive,
+                               handle& file) {
+    if (name.size() >= sizeof output_name) return open_status::failed;
+    // A fresh tree costs the one open; only a name already taken pays for its replacement.
+    int fd = create_new_file(name);
+    if (fd < 0 && errno == EEXIST) {
+        const open_status cleared = clear_the_way(name, archive);
+        if (cleared != open_status::ok) return cleared;
+        fd = create_new_file(name);
+    }
     if (fd < 0) return errno == ELOOP ? open_status::is_link : open_status::failed;
+    note_output_file(name);
     file = handle_of(fd);
     return open_status::ok;
 }
 
-bool close_output_file(handle file) { return ::close(fd_of(file)) == 0 || errno == EINTR; }
+bool close_output_file(handle file) {
+    // Every byte is written: an interruption from here on keeps the file.
+    forget_output_file();
+    if (::close(fd_of(file)) == 0 || errno == EINTR) return true;
+    ::unlink(output_name);
+    return false;
+}
 
-void remove_output_file(const std::string& name) { ::unlink(name.c_str()); }
+void discard_output_file(handle file) {
+    ::close(fd_of(file));
+    ::unlink(output_name);
+    forget_output_file();
+}
 
 open_status make_and_enter_folder(const std::string& name, link_policy links) {
     // An existing folder is simply used again, so mkdir's result does not matter.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "platform.h"
 
@@ -15,6 +16,8 @@ int _dowildcard = 0;
 namespace platform {
 
 const path_style native_path_style = {"\\/", '\\', true, true};
+
+const bool console_obeys_c1_controls = false;
 
 namespace {
 
@@ -52,6 +55,76 @@ bool is_reparse_point(DWORD attributes) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
+// The output file being written, for the console handler, which runs on a thread of its own:
+// the guard keeps the extraction from closing the handle while the handler uses it.
+SRWLOCK output_guard = SRWLOCK_INIT;
+HANDLE output_file = INVALID_HANDLE_VALUE;
+std::string output_name;
+
+void note_output_file(HANDLE file, const std::string& name) {
+    AcquireSRWLockExclusive(&output_guard);
+    output_file = file;
+    ReleaseSRWLockExclusive(&output_guard);
+    output_name = name;
+}
+
+// Leaves the guard held for the caller; the handle is no longer the handler's to touch.
+void take_output_file() {
+    AcquireSRWLockExclusive(&output_guard);
+    output_file = INVALID_HANDLE_VALUE;
+}
+
+bool delete_on_close(HANDLE file) {
+    FILE_DISPOSITION_INFO disposition = {};
+    disposition.DeleteFile = TRUE;
+    return SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
+                                      sizeof disposition) != 0;
+}
+
+// Ctrl-C, Ctrl-Break, closing the console: the file being written is removed when its handle
+// closes, and the guard stays held so the extraction goes no further; the default handler
+// then ends the process.
+BOOL WINAPI on_console_event(DWORD) {
+    AcquireSRWLockExclusive(&output_guard);
+    if (output_file != INVALID_HANDLE_VALUE) delete_on_close(output_file);
+    return FALSE;
+}
+
+file_identity identity_of(const BY_HANDLE_FILE_INFORMATION& information) {
+    return {information.dwVolumeSerialNumber,
+            std::uint64_t{information.nFileIndexHigh} << 32 | information.nFileIndexLow};
+}
+
+HANDLE create_new_file(const std::string& name) {
+    // A reparse point at the name is the name's own object, never its target.
+    return CreateFileA(name.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+}
+
+open_status judge_existing(HANDLE existing, const file_identity& archive) {
+    BY_HANDLE_FILE_INFORMATION information;
+    if (!GetFileInformationByHandle(existing, &information)) return open_status::failed;
+    const DWORD attributes = information.dwFileAttributes;
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return open_status::is_link;
+    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) ||
+        identity_of(information) == archive || !delete_on_close(existing)) {
+        return open_status::failed;
+    }
+    return open_status::ok;
+}
+
+// Something stands at name: looked at through a handle of its own, and removed if it may be.
+open_status clear_the_way(const std::string& name, const file_identity& archive) {
+    const HANDLE existing =
+        CreateFileA(name.c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (existing == INVALID_HANDLE_VALUE) return open_status::failed;
+    const open_status verdict = judge_existing(existing, archive);
+    CloseHandle(existing);
+    return verdict;
+}
+
 }  // namespace
 
 void set_up_standard_output() {
@@ -63,6 +136,15 @@ void set_up_standard_output() {
     } else {
         std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
     }
+}
+
+void set_up_signals() { SetConsoleCtrlHandler(on_console_event, TRUE); }
+
+bool identify_file(handle file, file_identity& identity) {
+    BY_HANDLE_FILE_INFORMATION information;
+    if (!GetFileInformationByHandle(native(file), &information)) return false;
+    identity = identity_of(information);
+    return true;
 }
 
 bool open_archive(const std::string& path, handle& archive, std::uint64_t& length) {
@@ -115,23 +197,39 @@ copy_status copy_range(handle source, std::uint64_t offset, std::uint64_t size, 
     return copy_status::ok;
 }
 
-open_status create_output_file(const std::string& name, handle& file) {
-    // A symbolic link or junction standing there is refused, never written through.
-    if (is_reparse_point(GetFileAttributesA(name.c_str()))) return open_status::is_link;
-    const HANDLE created = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                       CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+open_status create_output_file(const std::string& name, const file_identity& archive,
+                               handle& file) {
+    // A fresh tree costs the one create; only a name already taken pays for its replacement.
+    HANDLE created = create_new_file(name);
+    if (created == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS) {
+        const open_status cleared = clear_the_way(name, archive);
+        if (cleared != open_status::ok) return cleared;
+        created = create_new_file(name);
+    }
     if (created == INVALID_HANDLE_VALUE) return open_status::failed;
     if (GetFileType(created) != FILE_TYPE_DISK) {
         CloseHandle(created);
         return open_status::failed;
     }
+    note_output_file(created, name);
     file = handle_of(created);
     return open_status::ok;
 }
 
-bool close_output_file(handle file) { return CloseHandle(native(file)) != 0; }
+bool close_output_file(handle file) {
+    take_output_file();
+    const bool closed = CloseHandle(native(file)) != 0;
+    ReleaseSRWLockExclusive(&output_guard);
+    if (!closed) DeleteFileA(output_name.c_str());
+    return closed;
+}
 
-void remove_output_file(const std::string& name) { DeleteFileA(name.c_str()); }
+void discard_output_file(handle file) {
+    take_output_file();
+    CloseHandle(native(file));
+    ReleaseSRWLockExclusive(&output_guard);
+    DeleteFileA(output_name.c_str());
+}
 
 open_status make_and_enter_folder(const std::string& name, link_policy links) {
     // An existing folder is simply used again, so the result of creating it does not matter.

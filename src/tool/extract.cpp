@@ -80,11 +80,12 @@ std::optional<failure> go_to_folders(const std::vector<std::string>& folders, st
 
 // Writes one entry's file in the current folder; a file left incomplete is removed.
 std::optional<failure> write_entry_file(const pod::pod_archive& archive,
+                                        const platform::file_identity& archive_identity,
                                         const pod::pod_entry& entry, const std::string& file_name,
                                         std::span<std::uint8_t> scratch) {
     const std::string_view name = pod::name_of(entry);
     platform::handle file;
-    switch (platform::create_output_file(file_name, file)) {
+    switch (platform::create_output_file(file_name, archive_identity, file)) {
         case platform::open_status::ok:
             break;
         case platform::open_status::is_link:
@@ -93,28 +94,36 @@ std::optional<failure> write_entry_file(const pod::pod_archive& archive,
             return cannot_write(name);
     }
     const pod::fetch_status fetched = pod::fetch_entry_data(archive, entry, file, scratch);
-    const bool closed = platform::close_output_file(file);
-    if (fetched == pod::fetch_status::ok && closed) return {};
-    platform::remove_output_file(file_name);
-    return fetched == pod::fetch_status::damaged ? damaged() : cannot_write(name);
+    if (fetched != pod::fetch_status::ok) {
+        platform::discard_output_file(file);
+        return fetched == pod::fetch_status::damaged ? damaged() : cannot_write(name);
+    }
+    if (!platform::close_output_file(file)) return cannot_write(name);
+    return {};
 }
 
-std::optional<failure> extract_entry(const pod::pod_archive& archive, const pod::pod_entry& entry,
-                                     stored_path& path, folder_walk& walk,
-                                     std::span<std::uint8_t> scratch) {
+std::optional<failure> extract_entry(const pod::pod_archive& archive,
+                                     const platform::file_identity& archive_identity,
+                                     const pod::pod_entry& entry, stored_path& path,
+                                     folder_walk& walk, std::span<std::uint8_t> scratch) {
     const std::string_view name = pod::name_of(entry);
     if (split_stored_name(name, platform::native_path_style, path) != name_verdict::ok) {
         return unsafe(name);
     }
     if (!pod::entry_data_fits(archive, entry)) return damaged();
     if (auto failed = go_to_folders(path.folders, name, walk)) return failed;
-    return write_entry_file(archive, entry, path.file_name, scratch);
+    return write_entry_file(archive, archive_identity, entry, path.file_name, scratch);
 }
 
 }  // namespace
 
 std::optional<failure> extract_archive(pod::pod_archive& archive, const pod::pod_header& header,
                                        std::string_view archive_path) {
+    // Taken from the open handle: however an entry's name reaches the archive, it is refused.
+    platform::file_identity archive_identity;
+    if (!platform::identify_file(archive.file, archive_identity)) {
+        return failure{failure_text::cannot_open_input, {}};
+    }
     folder_walk walk;
     if (auto failed = enter_extraction_folder(archive_path, walk)) return failed;
     // Left uninitialised: pages are only touched when the kernel refuses to copy by itself.
@@ -123,8 +132,8 @@ std::optional<failure> extract_archive(pod::pod_archive& archive, const pod::pod
     for (std::uint32_t i = 0; i < header.file_count; ++i) {
         pod::pod_entry entry;
         if (pod::read_next_entry(archive, entry) != pod::read_status::ok) return damaged();
-        if (auto failed =
-                extract_entry(archive, entry, path, walk, {scratch.get(), scratch_size})) {
+        if (auto failed = extract_entry(archive, archive_identity, entry, path, walk,
+                                        {scratch.get(), scratch_size})) {
             return failed;
         }
         say_progress(i + 1, header.file_count, pod::name_of(entry));

@@ -40,7 +40,7 @@ protected:
     pod::fetch_status fetch(const pod::pod_entry& entry, std::string& bytes) {
         const std::string out = (scratch.path() / "out").string();
         platform::handle file;
-        EXPECT_EQ(platform::create_output_file(out, file), platform::open_status::ok);
+        EXPECT_EQ(platform::create_output_file(out, {}, file), platform::open_status::ok);
         std::uint8_t scratch_bytes[7];  // odd and tiny, so buffered copies take many rounds
         const pod::fetch_status status =
             pod::fetch_entry_data(opened.archive, entry, file, scratch_bytes);
