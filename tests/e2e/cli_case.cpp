@@ -23,6 +23,15 @@ std::string all_written(std::string_view comment, const std::vector<std::string>
     return text + expected::all_done;
 }
 
+std::string written_until(const std::vector<std::string>& names, std::size_t failing_index) {
+    std::string text = after_summary("demo", static_cast<std::uint32_t>(names.size()));
+    for (std::size_t i = 0; i < failing_index; ++i) {
+        text += expected::progress(static_cast<std::uint32_t>(i + 1),
+                                   static_cast<std::uint32_t>(names.size()), names[i]);
+    }
+    return text;
+}
+
 namespace {
 
 void write_inputs(const fs::path& work, const std::map<std::string, std::string>& inputs) {
@@ -36,6 +45,8 @@ void write_inputs(const fs::path& work, const std::map<std::string, std::string>
 std::map<std::string, std::string> expected_tree(const cli_case& c, const fs::path& work) {
     std::map<std::string, std::string> tree = list_tree(work);
     for (const auto& [name, bytes] : c.created) {
+        // A file the run writes takes the place of whatever stood at its name.
+        for (const char* kind : {"?", "@"}) tree.erase(name + kind);
         tree[name] = bytes;
         for (fs::path up = fs::path(name).parent_path(); !up.empty(); up = up.parent_path()) {
             tree[up.generic_string() + "/"] = "";
@@ -71,12 +82,15 @@ TEST_P(cli, prints_exits_and_writes_as_expected) {
     if (c.prepare) c.prepare(work);
     const auto tree_before_plus_created = expected_tree(c, work);
 
-    const tool_run run = run_tool_process(arguments_for(c, work), work, c.limits);
+    const tool_run run = run_tool_process(arguments_for(c, work), work, c.conditions);
 
-    EXPECT_EQ(run.out, expected::as_delivered(expected::banner() + c.output));
+    if (c.conditions.output == output_to::file) {
+        EXPECT_EQ(run.out, expected::as_delivered(expected::banner() + c.output));
+    }
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(list_tree(work), tree_before_plus_created);
+    if (c.check) c.check(work);
 }
 
 std::string name_of_case(const testing::TestParamInfo<cli_case>& info) { return info.param.label; }

@@ -26,8 +26,9 @@ struct cli_case {
     std::string output;  // everything after the banner
     int status;
     std::map<std::string, std::string> created;  // what the run adds, in list_tree's terms
-    tool_limits limits = {};
+    tool_conditions conditions = {};             // output compared only where it goes to a file
     runs_on platforms = runs_on::both;
+    std::function<void(const std::filesystem::path&)> check;  // more to look at afterwards
 };
 
 void PrintTo(const cli_case& c, std::ostream* os);
@@ -39,3 +40,5 @@ std::string archive_of(std::vector<pod_writer::entry> entries, std::string comme
 std::string after_summary(std::string_view comment, std::uint32_t count);
 // The whole output of a run that writes every entry of the named list.
 std::string all_written(std::string_view comment, const std::vector<std::string>& names);
+// The output of the entries before the one at failing_index, which stops the run.
+std::string written_until(const std::vector<std::string>& names, std::size_t failing_index);

@@ -14,16 +14,6 @@ void write_text(const fs::path& path, std::string_view text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// The first entries' output up to a failure that stops the run at entry failing_index.
-std::string written_until(const std::vector<std::string>& names, std::size_t failing_index) {
-    std::string text = after_summary("demo", static_cast<std::uint32_t>(names.size()));
-    for (std::size_t i = 0; i < failing_index; ++i) {
-        text += expected::progress(static_cast<std::uint32_t>(i + 1),
-                                   static_cast<std::uint32_t>(names.size()), names[i]);
-    }
-    return text;
-}
-
 const std::string long_folder(200, 'F');
 const std::string long_base(200, 'b');
 
@@ -242,7 +232,7 @@ const cli_case failure_cases[] = {
      .output = written_until(small_then_big, 1) + expected::cannot_write("big"),
      .status = 4,
      .created = {{"data/x/small", "fits"}},
-     .limits = {.file_size_limit = 4096}},
+     .conditions = {.file_size_limit = 4096}},
 };
 INSTANTIATE_TEST_SUITE_P(failure, cli, testing::ValuesIn(failure_cases), name_of_case);
 

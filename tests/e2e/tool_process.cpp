@@ -26,21 +26,50 @@ std::string read_whole_file(const std::filesystem::path& path) {
     return bytes.str();
 }
 
+std::vector<std::string> tool_command() {
+    std::vector<std::string> command = words_of(std::getenv("ZELMAR_TOOL_COMMAND"));
+    if (command.empty()) command.push_back("Zelmar_decruncher");
+    return command;
+}
+
+// Makes descriptor 1 what the conditions ask for; false when that fails.
+bool set_up_output(const std::filesystem::path& out_file, output_to output) {
+    int out = -1;
+    if (output == output_to::file) {
+        out = ::open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    } else if (output == output_to::full_device) {
+        out = ::open("/dev/full", O_WRONLY);
+    } else {
+        int ends[2];
+        if (::pipe(ends) != 0) return false;
+        ::close(ends[0]);
+        out = ends[1];
+    }
+    return out >= 0 && ::dup2(out, 1) >= 0;
+}
+
+// A shell starts a command with these at their default actions, whatever the test runner has.
+void reset_signals() {
+    for (const int signal_number : {SIGINT, SIGHUP, SIGTERM, SIGPIPE, SIGXFSZ}) {
+        ::signal(signal_number, SIG_DFL);
+    }
+}
+
 [[noreturn]] void become_tool(const std::vector<std::string>& command,
                               const std::filesystem::path& working_folder,
                               const std::filesystem::path& out_file,
-                              const std::filesystem::path& err_file, const tool_limits& limits) {
-    const int out = ::open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                              const std::filesystem::path& err_file,
+                              const tool_conditions& conditions) {
+    reset_signals();
     const int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int none = ::open("/dev/null", O_RDONLY);
-    if (out < 0 || err < 0 || none < 0 || ::dup2(none, 0) < 0 || ::dup2(out, 1) < 0 ||
-        ::dup2(err, 2) < 0 || ::chdir(working_folder.c_str()) != 0) {
+    if (err < 0 || none < 0 || ::dup2(none, 0) < 0 || ::dup2(err, 2) < 0 ||
+        !set_up_output(out_file, conditions.output) || ::chdir(working_folder.c_str()) != 0) {
         ::_exit(127);
     }
-    if (limits.file_size_limit) {
-        ::signal(SIGXFSZ, SIG_IGN);  // an ignored signal stays ignored across exec
-        const rlimit limit{static_cast<rlim_t>(*limits.file_size_limit),
-                           static_cast<rlim_t>(*limits.file_size_limit)};
+    if (conditions.file_size_limit) {
+        const rlimit limit{static_cast<rlim_t>(*conditions.file_size_limit),
+                           static_cast<rlim_t>(*conditions.file_size_limit)};
         ::setrlimit(RLIMIT_FSIZE, &limit);
     }
     std::vector<char*> argv;
@@ -50,10 +79,49 @@ std::string read_whole_file(const std::filesystem::path& path) {
     ::_exit(127);
 }
 
-std::vector<std::string> tool_command() {
-    std::vector<std::string> command = words_of(std::getenv("ZELMAR_TOOL_COMMAND"));
-    if (command.empty()) command.push_back("Zelmar_decruncher");
-    return command;
+bool holds_bytes(const std::filesystem::path& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    return !error && size > 0;
+}
+
+// Waits for the child; sends it signal_number first, as soon as trigger holds bytes, if asked.
+void wait_for(pid_t child, tool_run& run, const std::filesystem::path& trigger = {},
+              int signal_number = 0) {
+    int wait_status = 0;
+    pid_t waited = 0;
+    if (signal_number != 0) {
+        // Polled, as a user watching the file would; gives up after a minute.
+        for (int tries = 0;
+             tries < 60000 && (waited = ::waitpid(child, &wait_status, WNOHANG)) == 0; ++tries) {
+            if (holds_bytes(trigger)) {
+                ::kill(child, signal_number);
+                break;
+            }
+            ::usleep(1000);
+        }
+    }
+    if (waited == 0) waited = ::waitpid(child, &wait_status, 0);
+    if (waited != child) return;
+    if (WIFEXITED(wait_status)) run.status = WEXITSTATUS(wait_status);
+    if (WIFSIGNALED(wait_status)) run.signal = WTERMSIG(wait_status);
+}
+
+tool_run run_child(const std::vector<std::string>& arguments,
+                   const std::filesystem::path& working_folder, const tool_conditions& conditions,
+                   const std::filesystem::path& trigger = {}, int signal_number = 0) {
+    std::vector<std::string> command = tool_command();
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    // The captured streams live beside the working folder, so they are not part of its tree.
+    const std::filesystem::path out_file = working_folder.string() + ".stdout";
+    const std::filesystem::path err_file = working_folder.string() + ".stderr";
+    const pid_t child = ::fork();
+    if (child == 0) become_tool(command, working_folder, out_file, err_file, conditions);
+    tool_run run;
+    if (child > 0) wait_for(child, run, trigger, signal_number);
+    run.out = read_whole_file(out_file);
+    run.err = read_whole_file(err_file);
+    return run;
 }
 
 }  // namespace
@@ -64,20 +132,13 @@ bool testing_windows_build() {
 }
 
 tool_run run_tool_process(const std::vector<std::string>& arguments,
-                          const std::filesystem::path& working_folder, const tool_limits& limits) {
-    std::vector<std::string> command = tool_command();
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    // The captured streams live beside the working folder, so they are not part of its tree.
-    const std::filesystem::path out_file = working_folder.string() + ".stdout";
-    const std::filesystem::path err_file = working_folder.string() + ".stderr";
-    const pid_t child = ::fork();
-    if (child == 0) become_tool(command, working_folder, out_file, err_file, limits);
-    tool_run run;
-    int wait_status = 0;
-    if (child > 0 && ::waitpid(child, &wait_status, 0) == child && WIFEXITED(wait_status)) {
-        run.status = WEXITSTATUS(wait_status);
-    }
-    run.out = read_whole_file(out_file);
-    run.err = read_whole_file(err_file);
-    return run;
+                          const std::filesystem::path& working_folder,
+                          const tool_conditions& conditions) {
+    return run_child(arguments, working_folder, conditions);
+}
+
+tool_run run_tool_process_interrupted(const std::vector<std::string>& arguments,
+                                      const std::filesystem::path& working_folder,
+                                      const std::filesystem::path& trigger, int signal_number) {
+    return run_child(arguments, working_folder, {}, trigger, signal_number);
 }

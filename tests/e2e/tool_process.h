@@ -10,17 +10,33 @@ struct tool_run {
     std::string out;  // standard output, byte for byte
     std::string err;
     int status = -1;  // exit status, or -1 when the child did not exit normally
+    int signal = 0;   // the signal that ended the child, if one did
 };
 
-struct tool_limits {
-    std::optional<long> file_size_limit;  // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored
+// Where the tool's standard output goes.
+enum class output_to {
+    file,         // captured into tool_run::out
+    closed_pipe,  // a pipe nobody reads any more
+    full_device,  // /dev/full: every write fails for want of space
+};
+
+// What the shell around the run looks like. Signals are at their default actions.
+struct tool_conditions {
+    std::optional<long> file_size_limit;  // RLIMIT_FSIZE in bytes
+    output_to output = output_to::file;
 };
 
 // The command comes from the environment: ZELMAR_TOOL_COMMAND holds blank-separated words, an
 // optional runner prefix (an emulator and its settings, say) and last the executable's path.
 tool_run run_tool_process(const std::vector<std::string>& arguments,
                           const std::filesystem::path& working_folder,
-                          const tool_limits& limits = {});
+                          const tool_conditions& conditions = {});
+
+// Runs the tool and sends it signal_number once the file at trigger holds some bytes, so the
+// signal arrives in the middle of writing it.
+tool_run run_tool_process_interrupted(const std::vector<std::string>& arguments,
+                                      const std::filesystem::path& working_folder,
+                                      const std::filesystem::path& trigger, int signal_number);
 
 // True when the tool under test is a Windows build, so texts and paths read the Windows way.
 bool testing_windows_build();
