@@ -120,6 +120,17 @@ const cli_case tree_cases[] = {
      .status = 0,
      .created = {{"data/x/BEL\x07\x1b.TXT", "b"}},
      .platforms = runs_on::posix_only},
+    {.label = "c1_controls_in_a_name_are_shown_as_question_marks",
+     .arguments = {"x.pod"},
+     .inputs = {{"x.pod", archive_of({{"N\x9b"
+                                       "1\xc2\x85\xc3\xa9.TXT",
+                                       "c"}})}},
+     .output = all_written("demo", {"N?1?\xc3\xa9.TXT"}),
+     .status = 0,
+     .created = {{"data/x/N\x9b"
+                  "1\xc2\x85\xc3\xa9.TXT",
+                  "c"}},
+     .platforms = runs_on::posix_only},
 };
 INSTANTIATE_TEST_SUITE_P(tree, cli, testing::ValuesIn(tree_cases), name_of_case);
 

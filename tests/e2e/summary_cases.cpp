@@ -9,6 +9,10 @@ namespace {
 
 const std::string a_few = archive_of({{"ART\\SHIP.RAW", "ship"}, {"top.txt", "abc"}});
 
+const std::string c1_comment =
+    "\x9b"
+    "2J\xc2\x9dtitle\xe2\x80\x99s \xa0\xe9";
+
 void make_fifo(const fs::path& path) { ::mkfifo(path.c_str(), 0644); }
 
 // ---- arguments, paths and the summary ----
@@ -93,6 +97,22 @@ const cli_case summary_cases[] = {
      .output = all_written("?[2Jred??~", {}),
      .status = 0,
      .created = {{"data/c/", ""}}},
+    // An 8-bit terminal obeys C1 controls, as lone bytes and as UTF-8; a Windows console
+    // draws them as letters.
+    {.label = "c1_controls_in_comment_on_posix",
+     .arguments = {"c.pod"},
+     .inputs = {{"c.pod", archive_of({}, c1_comment)}},
+     .output = all_written("?2J?title\xe2\x80\x99s \xa0\xe9", {}),
+     .status = 0,
+     .created = {{"data/c/", ""}},
+     .platforms = runs_on::posix_only},
+    {.label = "c1_controls_in_comment_on_windows",
+     .arguments = {"c.pod"},
+     .inputs = {{"c.pod", archive_of({}, c1_comment)}},
+     .output = all_written(c1_comment, {}),
+     .status = 0,
+     .created = {{"data/c/", ""}},
+     .platforms = runs_on::windows_only},
 };
 INSTANTIATE_TEST_SUITE_P(summary, cli, testing::ValuesIn(summary_cases), name_of_case);
 
