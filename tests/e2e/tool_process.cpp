@@ -68,6 +68,8 @@ void reset_signals() {
         ::_exit(127);
     }
     if (conditions.file_size_limit) {
+        // Windows knows no such signal, and Wine's own server, started by the run, dies of it.
+        if (testing_windows_build()) ::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{static_cast<rlim_t>(*conditions.file_size_limit),
                            static_cast<rlim_t>(*conditions.file_size_limit)};
         ::setrlimit(RLIMIT_FSIZE, &limit);

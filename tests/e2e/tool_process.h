@@ -22,7 +22,7 @@ enum class output_to {
 
 // What the shell around the run looks like. Signals are at their default actions.
 struct tool_conditions {
-    std::optional<long> file_size_limit;  // RLIMIT_FSIZE in bytes
+    std::optional<long> file_size_limit;  // RLIMIT_FSIZE in bytes; SIGXFSZ ignored under Wine
     output_to output = output_to::file;
 };
 
