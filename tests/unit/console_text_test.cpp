@@ -2,7 +2,7 @@
 // them as letters.
 #include <gtest/gtest.h>
 
-#include "dialogue.h"
+#include "console/console.h"
 
 namespace {
 
@@ -53,8 +53,8 @@ class console_text : public testing::TestWithParam<console_case> {};
 
 TEST_P(console_text, hides_what_the_console_would_obey) {
     const console_case& c = GetParam();
-    EXPECT_EQ(shown_on_console(c.text, true), c.with_c1_controls);
-    EXPECT_EQ(shown_on_console(c.text, false), c.without);
+    EXPECT_EQ(console::shown_on_console(c.text, true), c.with_c1_controls);
+    EXPECT_EQ(console::shown_on_console(c.text, false), c.without);
 }
 
 INSTANTIATE_TEST_SUITE_P(rows, console_text, testing::ValuesIn(cases));
