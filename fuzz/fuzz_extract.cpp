@@ -1,10 +1,13 @@
-// Any byte string as an archive in a fresh folder, then the whole tool run on it. Two links
-// already stand in the extraction folder, one to the folder above the run and one to a sentinel
-// file there. Afterwards the folder must hold exactly what the bytes call for: the archive, and
-// below data/ the links untouched and the files and folders of the entries processed before the
-// run stopped, each file with the data of the last entry that named it. Nothing outside the
-// folder may change, and the status must be the one the bytes call for.
+// Any byte string as an archive in a fresh folder, then the whole tool run on it. Already standing
+// in the extraction folder: two links, one to the folder above the run and one to a sentinel file
+// there, a hard link to that sentinel, and a fifo. Afterwards the folder must hold exactly what
+// the bytes call for: the archive, and below data/ the links untouched, the hard link and the fifo
+// either untouched or replaced by a fresh file, and the files and folders of the entries processed
+// before the run stopped, each file with the data of the last entry that named it. Nothing
+// outside the folder may change (the sentinel keeps its bytes), and the status must be the one
+// the bytes call for.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -31,7 +34,7 @@ using fuzz_checks::require;
 constexpr const char* archive_name = "game.pod";
 constexpr const char* sentinel_text = "outside the run's folder\n";
 
-enum class kind { file, folder, link };
+enum class kind { file, folder, link, fifo };
 
 struct node {
     kind is = kind::file;
@@ -92,7 +95,7 @@ exit_status place_entry(const fuzz_checks::raw_entry& entry, bytes input, tree& 
             files[at] = node{kind::folder, {}};
         } else if (found->second.is == kind::link) {
             return exit_status::unsafe_path;
-        } else if (found->second.is == kind::file) {
+        } else if (found->second.is != kind::folder) {
             return exit_status::cannot_write_output;
         }
     }
@@ -110,9 +113,12 @@ exit_status place_entry(const fuzz_checks::raw_entry& entry, bytes input, tree& 
     return exit_status::success;
 }
 
+// A file written over the hard link or the fifo replaces it: nothing is written through.
 tree planted_links() {
     return {{"link_dir", node{kind::link, the_places.scratch.string()}},
-            {"link_file", node{kind::link, the_places.sentinel.string()}}};
+            {"link_file", node{kind::link, the_places.sentinel.string()}},
+            {"hard_link", node{kind::file, sentinel_text}},
+            {"fifo", node{kind::fifo, {}}}};
 }
 
 outcome expected_outcome(bytes input) {
@@ -167,6 +173,8 @@ void add_to_tree(const fs::directory_entry& entry, const fs::path& root, tree& f
     } else if (fs::is_symlink(status)) {
         found[at] = node{kind::link, fs::read_symlink(entry.path(), error).string()};
         require(!error, "read a link");
+    } else if (fs::is_fifo(status)) {
+        found[at] = node{kind::fifo, {}};
     } else {
         require(fs::is_regular_file(status), "only files, folders and links in the output tree");
         found[at] = node{kind::file, contents_of(entry.path())};
@@ -218,8 +226,15 @@ void plant_links() {
     std::error_code error;
     fs::create_directories(the_places.extraction_folder, error);
     require(!error, "make the extraction folder");
-    for (const auto& [name, link] : planted_links()) {
-        fs::create_symlink(link.data, the_places.extraction_folder / name, error);
+    for (const auto& [name, planted] : planted_links()) {
+        const fs::path at = the_places.extraction_folder / name;
+        if (planted.is == kind::link) {
+            fs::create_symlink(planted.data, at, error);
+        } else if (planted.is == kind::file) {
+            fs::create_hard_link(the_places.sentinel, at, error);
+        } else {
+            require(::mkfifo(at.c_str(), 0666) == 0, "plant a fifo");
+        }
         require(!error, "plant a link");
     }
 }

@@ -99,13 +99,17 @@ std::vector<seed> seeds() {
         {"shared", "dotdot_slash", {.entries = {{"a/../../x", "x"}}}},
         {"shared", "file_then_folder", {.entries = {{"x", "file"}, {"x\\y", "below a file"}}}},
         {"shared", "folder_then_file", {.entries = {{"x\\y", "in x"}, {"x", "over a folder"}}}},
-        // fuzz_extract plants the links link_dir and link_file in the extraction folder.
+        // fuzz_extract plants the links link_dir and link_file in the extraction folder ...
         {"shared",
          "through_link_dir",
          {.entries = {{"ok.txt", "ok"}, {"link_dir\\sentinel", "through a link"}}}},
         {"shared", "through_link_file", {.entries = {{"link_file\\x", "below a link"}}}},
         {"shared", "onto_link_file", {.entries = {{"link_file", "onto a link"}}}},
         {"shared", "onto_link_dir", {.entries = {{"link_dir", "onto a link"}}}},
+        // ... and a hard link to the sentinel, hard_link, and a fifo, fifo: both are replaced.
+        {"shared", "onto_hard_link", {.entries = {{"hard_link", "replaces it"}}}},
+        {"shared", "onto_fifo", {.entries = {{"fifo", "replaces it"}}}},
+        {"shared", "through_fifo", {.entries = {{"fifo\\x", "below a fifo"}}}},
         {"shared", "empty_input", {.truncate_to = 0}},
         {"shared", "short_header", {.comment = "cut", .truncate_to = 50}},
         {"shared",
