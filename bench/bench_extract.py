@@ -40,6 +40,8 @@ class extractor:
     times: list = field(default_factory=list)
     peak_rss_kib: int = 0
     syscalls: int = 0
+    rerun_times: list = field(default_factory=list)
+    rerun_syscalls: int = 0
 
 
 def fail(message):
@@ -113,10 +115,46 @@ def timed_run(ex, work, workload, digest):
 def strace_run(ex, work, workload):
     trace = work / workload / f"{ex.name}.strace"
     run_once(ex, work, workload, ["strace", "-c", "-f", "-o", str(trace)])
+    ex.syscalls = total_syscalls(trace)
+
+
+def total_syscalls(trace):
     total = re.search(r"^\S+\s+\S+\s+\S+\s+(\d+)\s+(?:\d+\s+)?total$", trace.read_text(), re.M)
     if not total:
         fail(f"no total line in {trace}")
-    ex.syscalls = int(total.group(1))
+    return int(total.group(1))
+
+
+def rerun_runs(ex, work, workload, rounds, reference):
+    """Extracts once, then again over that tree: every file is there already and is replaced.
+
+    Times the later runs, counts the system calls of one more under strace, and checks the
+    tree still matches GNU tar's.
+    """
+    archive = work / workload / f"{workload}{ex.archive_suffix}"
+    folder, cwd, argv = fresh_folder(work, workload, ex, archive)
+    log = work / workload / f"{ex.name}.rerun.out"
+
+    def run(prefix=()):
+        with open(log, "wb") as out:
+            start = time.perf_counter()
+            status = subprocess.run([*prefix, *argv], cwd=cwd, stdout=out,
+                                    stderr=subprocess.STDOUT)
+            elapsed = time.perf_counter() - start
+        if status.returncode != 0:
+            fail(f"{ex.name} rerun on {workload} exited with {status.returncode}, see {log}")
+        return elapsed
+
+    run()
+    for _ in range(rounds):
+        os.sync()
+        ex.rerun_times.append(run())
+    if shutil.which("strace"):
+        trace = work / workload / f"{ex.name}.rerun.strace"
+        run(["strace", "-c", "-f", "-o", str(trace)])
+        ex.rerun_syscalls = total_syscalls(trace)
+    check_same(workload, ex, tree_digest(folder / "data" / workload), reference)
+    shutil.rmtree(folder)
 
 
 def check_same(workload, ex, tree, reference):
@@ -162,6 +200,11 @@ def bench_workload(tools, work, workload, rounds):
     if shutil.which("strace"):
         for ex in (tool, gnu_tar):
             strace_run(ex, work, workload)
+    for ex in (tool, gnu_tar):
+        rerun_runs(ex, work, workload, rounds, reference)
+    print(f"  {workload} reruns: "
+          + ", ".join(f"{ex.name} {statistics.median(ex.rerun_times):.3f} s"
+                      for ex in (tool, gnu_tar)), flush=True)
     shutil.rmtree(work / workload)
     return entries, extractors
 
@@ -181,7 +224,9 @@ def table(results):
     names = [ex.name for ex in results[0][2]]
     rows += [(f"median wall s, {n}", []) for n in names]
     rows += [("tool / GNU tar wall ratio", []), ("syscalls per entry, tool", []),
-             ("syscalls per entry, tar", []), ("peak RSS MiB, tool", [])]
+             ("syscalls per entry, tar", []), ("rerun median wall s, tool", []),
+             ("rerun median wall s, tar", []), ("rerun syscalls per entry, tool", []),
+             ("rerun syscalls per entry, tar", []), ("peak RSS MiB, tool", [])]
     rows += [(f"peak RSS MiB, {n}", []) for n in names[1:]]
     cells = dict(rows)
     missed = []
@@ -200,6 +245,11 @@ def table(results):
             measured(calls, target_calls) if target_calls else measured(calls, None) + " (-)")
         cells["syscalls per entry, tar"].append(
             measured(gnu_tar.syscalls / entries if gnu_tar.syscalls else None, None))
+        for ex in (tool, gnu_tar):
+            cells[f"rerun median wall s, {ex.name}"].append(
+                f"{statistics.median(ex.rerun_times):.3f}")
+            cells[f"rerun syscalls per entry, {ex.name}"].append(
+                measured(ex.rerun_syscalls / entries if ex.rerun_syscalls else None, None))
         cells["peak RSS MiB, tool"].append(measured(rss, target_rss))
         for ex in extractors[1:]:
             cells[f"peak RSS MiB, {ex.name}"].append(
