@@ -65,7 +65,9 @@ void write_sparse_archive(const fs::path& path, std::uint32_t size) {
 class interruption : public testing::TestWithParam<int> {};
 
 TEST_P(interruption, removes_the_file_being_written_and_ends_by_the_signal) {
-    if (testing_windows_build()) GTEST_SKIP() << "POSIX signals";
+    // Wine hands a Windows program SIGINT as Ctrl-C, and ends it in a way of its own.
+    const bool windows = testing_windows_build();
+    if (windows && GetParam() != SIGINT) GTEST_SKIP() << "no Windows counterpart under Wine";
     scratch_folder scratch;
     const fs::path work = scratch.path() / "work";
     fs::create_directory(work);
@@ -74,7 +76,9 @@ TEST_P(interruption, removes_the_file_being_written_and_ends_by_the_signal) {
 
     const tool_run run = run_tool_process_interrupted({"big.pod"}, work, partial, GetParam());
 
-    EXPECT_EQ(run.signal, GetParam());
+    if (!windows) {
+        EXPECT_EQ(run.signal, GetParam());
+    }
     EXPECT_EQ(run.err, "");
     EXPECT_TRUE(fs::is_directory(work / "data/big"));
     EXPECT_FALSE(fs::exists(fs::symlink_status(partial)));
