@@ -48,8 +48,14 @@ const cli_case console_cases[] = {
      .inputs = {{"many.pod", archive_of_many()}},
      .status = 0,
      .created = tree_of_many(),
-     .conditions = {.output = output_to::full_device},
-     .platforms = runs_on::posix_only},
+     .conditions = {.output = output_to::full_device}},
+    // The first file the tool opens takes descriptor 1; no text may land in it.
+    {.label = "standard_output_closed",
+     .arguments = {"many.pod"},
+     .inputs = {{"many.pod", archive_of_many()}},
+     .status = 0,
+     .created = tree_of_many(),
+     .conditions = {.output = output_to::closed}},
 };
 INSTANTIATE_TEST_SUITE_P(console, cli, testing::ValuesIn(console_cases), name_of_case);
 

@@ -18,6 +18,7 @@ enum class output_to {
     file,         // captured into tool_run::out
     closed_pipe,  // a pipe nobody reads any more
     full_device,  // /dev/full: every write fails for want of space
+    closed,       // no descriptor 1 at all
 };
 
 // What the shell around the run looks like. Signals are at their default actions.
