@@ -236,6 +236,8 @@ open_status create_output_file(const std::string& name, const file_identity& arc
         fd = create_new_file(name);
     }
     if (fd < 0) return errno == ELOOP ? open_status::is_link : open_status::failed;
+    // Noted once it is surely ours: a signal just before leaves an empty file, never removes
+    // what stood at the name.
     note_output_file(name);
     file = handle_of(fd);
     return open_status::ok;

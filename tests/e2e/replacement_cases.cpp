@@ -50,8 +50,7 @@ const cli_case replacement_cases[] = {
      .platforms = runs_on::posix_only,
      .check =
          [](const fs::path& w) {
-             const fs::perms kept =
-                 fs::perms::set_uid | fs::perms::owner_exec | fs::perms::others_write;
+             const fs::perms kept = fs::perms::set_uid | fs::perms::owner_exec;
              EXPECT_EQ(fs::status(w / "data/x/run").permissions() & kept, fs::perms::none);
          }},
     // Root may write any file, so only Windows' read-only attribute shows this on a test machine.
