@@ -1,7 +1,11 @@
 // The POSIX layer where the tool's own runs do not reach it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <fstream>
 
 #include "platform/platform.h"
 #include "pod_writer.h"
@@ -36,6 +40,33 @@ TEST(platform_posix, copies_through_the_buffer_where_the_kernel_will_not) {
     platform::close_handle(in);
     copied.resize(got);
     EXPECT_EQ(copied, bytes.substr(10, 900) + bytes.substr(990, 10));
+}
+
+// The folder may be written, so the old file could be removed; but the user may not write the
+// file itself, and it was never written over before either. Root may write any file, so the
+// tool's side runs as an ordinary user, in a child process.
+TEST(platform_posix, file_the_user_may_not_write_stays) {
+    scratch_folder scratch;
+    std::filesystem::permissions(scratch.path(), std::filesystem::perms::all);
+    const std::string path = (scratch.path() / "read_only").string();
+    ASSERT_TRUE(pod_writer::write_file(path, "keep"));
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const bool ordinary = ::geteuid() != 0 || (::setgid(65534) == 0 && ::setuid(65534) == 0);
+        platform::handle file;
+        const bool refused =
+            ordinary && ::chdir(scratch.path().c_str()) == 0 &&
+            platform::create_output_file("read_only", {}, file) == platform::open_status::failed;
+        ::_exit(refused ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::ifstream in(path);
+    std::string kept;
+    std::getline(in, kept);
+    EXPECT_EQ(kept, "keep");
 }
 
 }  // namespace
