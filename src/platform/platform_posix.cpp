@@ -79,10 +79,12 @@ void forget_output_file() {
 // would have without the tool's handler, so the shell sees the interruption.
 void on_interruption(int signal_number) {
     if (output_open) ::unlink(output_name);
-    struct sigaction fallback = {};
-    fallback.sa_handler = SIG_DFL;
-    ::sigaction(signal_number, &fallback, nullptr);
+    ::signal(signal_number, SIG_DFL);
     ::raise(signal_number);
+}
+
+file_identity identity_of(const struct stat& status) {
+    return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
 }
 
 int create_new_file(const std::string& name) {
@@ -97,10 +99,8 @@ open_status clear_the_way(const std::string& name, const file_identity& archive)
         return open_status::failed;
     }
     if (S_ISLNK(status.st_mode)) return open_status::is_link;
-    const file_identity found = {static_cast<std::uint64_t>(status.st_dev),
-                                 static_cast<std::uint64_t>(status.st_ino)};
     // A file the user may not write was never written before either; it stays.
-    if (S_ISDIR(status.st_mode) || found == archive ||
+    if (S_ISDIR(status.st_mode) || identity_of(status) == archive ||
         ::faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0 ||
         ::unlinkat(AT_FDCWD, name.c_str(), 0) != 0) {
         return open_status::failed;
@@ -173,8 +173,7 @@ void set_up_signals() {
 bool identify_file(handle file, file_identity& identity) {
     struct stat status;
     if (::fstat(fd_of(file), &status) != 0) return false;
-    identity = {static_cast<std::uint64_t>(status.st_dev),
-                static_cast<std::uint64_t>(status.st_ino)};
+    identity = identity_of(status);
     return true;
 }
 
