@@ -164,8 +164,8 @@ void set_up_signals() {
     for (const int signal_number : interruptions) {
         struct sigaction before;
         // One ignored when the tool starts (nohup, a background job) stays ignored.
-        if (::sigaction(signal_number, nullptr, &before) == 0 && before.sa_handler != SIG_IGN) {
-            ::sigaction(signal_number, &handler, nullptr);
+        if (::sigaction(signal_number, &handler, &before) == 0 && before.sa_handler == SIG_IGN) {
+            ::sigaction(signal_number, &before, nullptr);
         }
     }
 }
