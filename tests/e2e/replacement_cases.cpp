@@ -1,6 +1,7 @@
 // What stands at an output name before the run: replaced by a fresh file, never written
 // through, unless it is a link, a folder, a file the user may not write or the archive itself.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "cli_case.h"
 
@@ -35,14 +36,19 @@ const cli_case replacement_cases[] = {
      .status = 0,
      .created = {{"data/x/A/f.txt", "data"}},
      .platforms = runs_on::posix_only},
-    // A set-user-id file of the old tree must not lend its mode to the archive's bytes.
-    {.label = "executable_file_at_an_output_name_gives_way_to_a_plain_one",
+    // Someone else's set-user-id, world-writable file lends neither its owner nor its mode to
+    // the archive's bytes.
+    {.label = "someone_elses_set_user_id_file_at_an_output_name",
      .arguments = {"x.pod"},
      .inputs = {{"x.pod", archive_of({{"run", "new"}})}, {"data/x/run", "old program"}},
      .prepare =
          [](const fs::path& w) {
-             fs::permissions(w / "data/x/run",
+             const fs::path run = w / "data/x/run";
+             fs::permissions(run,
                              fs::perms::owner_all | fs::perms::set_uid | fs::perms::others_write);
+             if (::geteuid() == 0) {
+                 ASSERT_EQ(::chown(run.c_str(), 65534, 65534), 0);
+             }
          },
      .output = all_written("demo", {"run"}),
      .status = 0,
@@ -50,8 +56,10 @@ const cli_case replacement_cases[] = {
      .platforms = runs_on::posix_only,
      .check =
          [](const fs::path& w) {
-             const fs::perms kept = fs::perms::set_uid | fs::perms::owner_exec;
-             EXPECT_EQ(fs::status(w / "data/x/run").permissions() & kept, fs::perms::none);
+             struct stat status;
+             ASSERT_EQ(::lstat((w / "data/x/run").c_str(), &status), 0);
+             EXPECT_EQ(status.st_uid, ::geteuid());
+             EXPECT_EQ(status.st_mode & (S_ISUID | S_IXUSR), 0u);
          }},
     // Root may write any file, so only Windows' read-only attribute shows this on a test machine.
     {.label = "read_only_file_at_an_output_name_stays",
