@@ -34,10 +34,9 @@ std::vector<std::string> tool_command() {
 
 // Makes descriptor 1 what the conditions ask for; false when that fails.
 bool set_up_output(const std::filesystem::path& out_file, output_to output) {
+    if (output == output_to::closed) return ::close(1) == 0;
     int out = -1;
-    if (output == output_to::closed) {
-        return ::close(1) == 0;
-    } else if (output == output_to::file) {
+    if (output == output_to::file) {
         out = ::open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     } else if (output == output_to::full_device) {
         out = ::open("/dev/full", O_WRONLY);
