@@ -1,4 +1,4 @@
-// A run whose surroundings fail it: a console that goes away, a file-size limit, an interruption.
+// A run whose console goes away, and one interrupted in the middle of an entry.
 #include <signal.h>
 
 #include <cstdio>
