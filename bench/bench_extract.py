@@ -79,6 +79,19 @@ def tree_digest(top):
     return digest
 
 
+def extract(ex, workload, cwd, argv, log, prefix=()):
+    """Runs one extraction in cwd, its output in log; returns the wall time."""
+    with open(log, "wb") as out:
+        start = time.perf_counter()
+        status = subprocess.run([*prefix, *argv], cwd=cwd, stdout=out, stderr=subprocess.STDOUT)
+        elapsed = time.perf_counter() - start
+    if status.returncode != 0:
+        fail(f"{ex.name} on {workload} exited with {status.returncode}, see {log}")
+    if ex.name == "tool" and b"All done." not in log.read_bytes()[-64:]:
+        fail(f"the tool did not finish {workload}, see {log}")
+    return elapsed
+
+
 def run_once(ex, work, workload, prefix=(), digest=False):
     """Extracts once into a fresh folder; returns the wall time and, if asked, the tree's digest.
 
@@ -88,15 +101,7 @@ def run_once(ex, work, workload, prefix=(), digest=False):
     archive = work / workload / f"{workload}{ex.archive_suffix}"
     folder, cwd, argv = fresh_folder(work, workload, ex, archive)
     os.sync()
-    log = work / workload / f"{ex.name}.out"
-    with open(log, "wb") as out:
-        start = time.perf_counter()
-        status = subprocess.run([*prefix, *argv], cwd=cwd, stdout=out, stderr=subprocess.STDOUT)
-        elapsed = time.perf_counter() - start
-    if status.returncode != 0:
-        fail(f"{ex.name} on {workload} exited with {status.returncode}, see {log}")
-    if ex.name == "tool" and b"All done." not in log.read_bytes()[-64:]:
-        fail(f"the tool did not finish {workload}, see {log}")
+    elapsed = extract(ex, workload, cwd, argv, work / workload / f"{ex.name}.out", prefix)
     tree = tree_digest(folder / "data" / workload) if digest else None
     shutil.rmtree(folder)
     return elapsed, tree
@@ -126,32 +131,18 @@ def total_syscalls(trace):
 
 
 def rerun_runs(ex, work, workload, rounds, reference):
-    """Extracts once, then again over that tree: every file is there already and is replaced.
-
-    Times the later runs, counts the system calls of one more under strace, and checks the
-    tree still matches GNU tar's.
-    """
+    """Extracts once, then again over that tree, where every file already stands: times each
+    rerun, counts one more's system calls, and checks the tree still matches GNU tar's."""
     archive = work / workload / f"{workload}{ex.archive_suffix}"
     folder, cwd, argv = fresh_folder(work, workload, ex, archive)
     log = work / workload / f"{ex.name}.rerun.out"
-
-    def run(prefix=()):
-        with open(log, "wb") as out:
-            start = time.perf_counter()
-            status = subprocess.run([*prefix, *argv], cwd=cwd, stdout=out,
-                                    stderr=subprocess.STDOUT)
-            elapsed = time.perf_counter() - start
-        if status.returncode != 0:
-            fail(f"{ex.name} rerun on {workload} exited with {status.returncode}, see {log}")
-        return elapsed
-
-    run()
+    extract(ex, workload, cwd, argv, log)
     for _ in range(rounds):
         os.sync()
-        ex.rerun_times.append(run())
+        ex.rerun_times.append(extract(ex, workload, cwd, argv, log))
     if shutil.which("strace"):
         trace = work / workload / f"{ex.name}.rerun.strace"
-        run(["strace", "-c", "-f", "-o", str(trace)])
+        extract(ex, workload, cwd, argv, log, ["strace", "-c", "-f", "-o", str(trace)])
         ex.rerun_syscalls = total_syscalls(trace)
     check_same(workload, ex, tree_digest(folder / "data" / workload), reference)
     shutil.rmtree(folder)
@@ -259,8 +250,8 @@ def table(results):
         for value, target, what in checks:
             if value is not None and target is not None and value > target:
                 missed.append(f"{workload} {what}")
-    lines = [f"{'':28}" + "".join(f"{w:22}" for w, _, _ in results)]
-    lines += [f"{label:28}" + "".join(f"{c:22}" for c in cells[label]) for label, _ in rows]
+    lines = [f"{'':32}" + "".join(f"{w:22}" for w, _, _ in results)]
+    lines += [f"{label:32}" + "".join(f"{c:22}" for c in cells[label]) for label, _ in rows]
     lines = [line.rstrip() for line in lines]
     return lines, missed
 

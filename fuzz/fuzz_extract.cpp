@@ -1,11 +1,10 @@
-// Any byte string as an archive in a fresh folder, then the whole tool run on it. Already standing
-// in the extraction folder: two links, one to the folder above the run and one to a sentinel file
+// Any byte string as an archive in a fresh folder, then the whole tool run on it. In the
+// extraction folder already stand links to the folder above the run and to a sentinel file
 // there, a hard link to that sentinel, and a fifo. Afterwards the folder must hold exactly what
-// the bytes call for: the archive, and below data/ the links untouched, the hard link and the fifo
-// either untouched or replaced by a fresh file, and the files and folders of the entries processed
-// before the run stopped, each file with the data of the last entry that named it. Nothing
-// outside the folder may change (the sentinel keeps its bytes), and the status must be the one
-// the bytes call for.
+// the bytes call for: the archive, and below data/ the links untouched, the hard link and fifo
+// untouched or replaced by a fresh file, and the files and folders of the entries processed
+// before the run stopped, each with the data of the last entry that named it. Nothing outside
+// the folder may change, the sentinel keeps its bytes, and the status is the one called for.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -228,14 +227,10 @@ void plant_links() {
     require(!error, "make the extraction folder");
     for (const auto& [name, planted] : planted_links()) {
         const fs::path at = the_places.extraction_folder / name;
-        if (planted.is == kind::link) {
-            fs::create_symlink(planted.data, at, error);
-        } else if (planted.is == kind::file) {
-            fs::create_hard_link(the_places.sentinel, at, error);
-        } else {
-            require(::mkfifo(at.c_str(), 0666) == 0, "plant a fifo");
-        }
-        require(!error, "plant a link");
+        if (planted.is == kind::link) fs::create_symlink(planted.data, at, error);
+        if (planted.is == kind::file) fs::create_hard_link(the_places.sentinel, at, error);
+        require(!error && (planted.is != kind::fifo || ::mkfifo(at.c_str(), 0666) == 0),
+                "plant a link or a fifo");
     }
 }
 
