@@ -14,7 +14,7 @@
 
 namespace platform {
 
-const path_style native_path_style = {"/", '/', false, false};
+const path_style native_path_style = {"/", '/', false, false, nullptr};
 
 const bool console_obeys_c1_controls = true;
 

@@ -6,9 +6,11 @@ namespace {
 
 constexpr std::string_view stored_separators = "\\/";
 
-char upper_ascii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char16_t upper_ascii(char16_t c) {
+    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
+}
 
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
+bool equals_ignoring_case(std::u16string_view a, std::u16string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (upper_ascii(a[i]) != upper_ascii(b[i])) return false;
@@ -16,35 +18,53 @@ bool equals_ignoring_case(std::string_view a, std::string_view b) {
     return true;
 }
 
-// Digits the device names take; the superscripts 1, 2 and 3 of the 8-bit code page count too.
-bool is_device_digit(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return (c >= '1' && c <= '9') || byte == 0xb9 || byte == 0xb2 || byte == 0xb3;
+// Digits the device names take; the superscripts one, two and three count too.
+bool is_device_digit(char16_t c) {
+    return (c >= u'1' && c <= u'9') || c == u'\u00b9' || c == u'\u00b2' || c == u'\u00b3';
 }
 
 // Windows opens a device for these whatever extension, trailing dots or blanks follow.
-bool is_reserved_device_name(std::string_view component) {
-    std::string_view stem = component.substr(0, component.find('.'));
-    while (!stem.empty() && stem.back() == ' ') stem.remove_suffix(1);
-    for (std::string_view device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {
+bool is_reserved_device_name(std::u16string_view component) {
+    std::u16string_view stem = component.substr(0, component.find(u'.'));
+    while (!stem.empty() && stem.back() == u' ') stem.remove_suffix(1);
+    for (std::u16string_view device : {u"CON", u"PRN", u"AUX", u"NUL", u"CONIN$", u"CONOUT$"}) {
         if (equals_ignoring_case(stem, device)) return true;
     }
     return stem.size() == 4 && is_device_digit(stem[3]) &&
-           (equals_ignoring_case(stem.substr(0, 3), "COM") ||
-            equals_ignoring_case(stem.substr(0, 3), "LPT"));
+           (equals_ignoring_case(stem.substr(0, 3), u"COM") ||
+            equals_ignoring_case(stem.substr(0, 3), u"LPT"));
 }
 
 // Windows drops trailing dots and blanks, so "..." or ".. " would be read as "..".
-bool is_only_dots_and_blanks(std::string_view component) {
-    return component.find_first_not_of(". ") == std::string_view::npos;
+bool is_only_dots_and_blanks(std::u16string_view component) {
+    return component.find_first_not_of(u". ") == std::u16string_view::npos;
 }
 
-bool is_unsafe_component(std::string_view component, const platform::path_style& style) {
-    if (component == "..") return true;
+// The rules apply to the text the system will act on, not to the stored bytes: under a
+// double-byte or UTF-8 code page the same bytes can spell another name.
+bool is_unsafe_text(std::u16string_view text, const platform::path_style& style) {
+    if (text == u"..") return true;
     if (!style.reserved_names) return false;
-    if (component.find(':') != std::string_view::npos) return true;
-    if (component != "." && !component.empty() && is_only_dots_and_blanks(component)) return true;
-    return is_reserved_device_name(component);
+    if (text.find(u':') != std::u16string_view::npos) return true;
+    if (text != u"." && is_only_dots_and_blanks(text)) return true;
+    return is_reserved_device_name(text);
+}
+
+// Without a reader of the platform's own, each byte stands for the character of that value.
+bool read_component(std::string_view component, const platform::path_style& style,
+                    std::u16string& text) {
+    if (style.read_name) return style.read_name(component, text);
+    text.clear();
+    for (const char c : component) text += static_cast<char16_t>(static_cast<unsigned char>(c));
+    return true;
+}
+
+// An empty component names nothing and converts to nothing, so it has no text to judge.
+bool is_unsafe_component(std::string_view component, const platform::path_style& style,
+                         std::u16string& text) {
+    if (component.empty()) return false;
+    if (!read_component(component, style, text)) return true;
+    return is_unsafe_text(text, style);
 }
 
 bool adds_no_level(std::string_view component) { return component.empty() || component == "."; }
@@ -54,14 +74,15 @@ bool adds_no_level(std::string_view component) { return component.empty() || com
 name_verdict split_stored_name(std::string_view name, const platform::path_style& style,
                                stored_path& path) {
     path.folders.clear();
+    std::u16string text;
     for (std::size_t cut;
          (cut = name.find_first_of(stored_separators)) != std::string_view::npos;) {
         const std::string_view component = name.substr(0, cut);
-        if (is_unsafe_component(component, style)) return name_verdict::unsafe;
+        if (is_unsafe_component(component, style, text)) return name_verdict::unsafe;
         if (!adds_no_level(component)) path.folders.emplace_back(component);
         name.remove_prefix(cut + 1);
     }
-    if (is_unsafe_component(name, style)) return name_verdict::unsafe;
+    if (is_unsafe_component(name, style, text)) return name_verdict::unsafe;
     path.file_name = name;
     return name_verdict::ok;
 }

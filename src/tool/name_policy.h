@@ -16,7 +16,8 @@ struct stored_path {
 enum class name_verdict { ok, unsafe };
 
 // Splits at '\' (the archive's separator) and at '/' (a separator too where the tool runs,
-// and never part of a file name). Empty and "." components add no folder level; a ".."
-// component, or on platforms with reserved names a drive, stream or device component, is unsafe.
+// and never part of a file name). Empty and "." components add no folder level. Each other
+// component is judged as the style's reader reads it: one that does not read as exact text, a
+// "..", or on platforms with reserved names a drive, stream or device component, is unsafe.
 [[nodiscard]] name_verdict split_stored_name(std::string_view name,
                                              const platform::path_style& style, stored_path& path);

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "code_page_readers.h"
+
 namespace {
 
-const platform::path_style posix = {"/", '/', false, false};
-const platform::path_style windows = {"\\/", '\\', true, true};
+const platform::path_style posix = {"/", '/', false, false, nullptr};
+const platform::path_style windows = code_page::windows_style(&code_page::read_1252);
 
 struct name_case {
     std::string_view name;
