@@ -75,6 +75,8 @@ TEST_P(cli, prints_exits_and_writes_as_expected) {
     if (c.platforms == (testing_windows_build() ? runs_on::posix_only : runs_on::windows_only)) {
         GTEST_SKIP() << "not a case for this platform";
     }
+    ASSERT_TRUE(tool_command_available(c.conditions))
+        << "no UTF-8 test build beside the tool under test";
     scratch_folder scratch;
     const fs::path work = scratch.path() / "work";
     fs::create_directory(work);

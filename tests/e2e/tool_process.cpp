@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -26,9 +27,23 @@ std::string read_whole_file(const std::filesystem::path& path) {
     return bytes.str();
 }
 
+bool ends_with(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
 std::vector<std::string> tool_command() {
     std::vector<std::string> command = words_of(std::getenv("ZELMAR_TOOL_COMMAND"));
     if (command.empty()) command.push_back("Zelmar_decruncher");
+    return command;
+}
+
+// The tool's command, or the UTF-8 test build's; empty when there is no such build.
+std::vector<std::string> tool_command(const tool_conditions& conditions) {
+    std::vector<std::string> command = tool_command();
+    if (!conditions.utf8_code_page) return command;
+    std::string& exe = command.back();
+    if (!ends_with(exe, ".exe")) return {};
+    exe.insert(exe.size() - 4, "_utf8");
     return command;
 }
 
@@ -75,6 +90,10 @@ void reset_signals() {
                            static_cast<rlim_t>(*conditions.file_size_limit)};
         ::setrlimit(RLIMIT_FSIZE, &limit);
     }
+    // The child is alone in its process, so changing its environment here touches no one else.
+    for (const auto& [name, value] : conditions.environment) {
+        ::setenv(name.c_str(), value.c_str(), 1);
+    }
     std::vector<char*> argv;
     for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
     argv.push_back(nullptr);
@@ -113,7 +132,7 @@ void wait_for(pid_t child, tool_run& run, const std::filesystem::path& trigger =
 tool_run run_child(const std::vector<std::string>& arguments,
                    const std::filesystem::path& working_folder, const tool_conditions& conditions,
                    const std::filesystem::path& trigger = {}, int signal_number = 0) {
-    std::vector<std::string> command = tool_command();
+    std::vector<std::string> command = tool_command(conditions);
     command.insert(command.end(), arguments.begin(), arguments.end());
     // The captured streams live beside the working folder, so they are not part of its tree.
     const std::filesystem::path out_file = working_folder.string() + ".stdout";
@@ -129,9 +148,10 @@ tool_run run_child(const std::vector<std::string>& arguments,
 
 }  // namespace
 
-bool testing_windows_build() {
-    const std::string tool = tool_command().back();
-    return tool.size() >= 4 && tool.substr(tool.size() - 4) == ".exe";
+bool testing_windows_build() { return ends_with(tool_command().back(), ".exe"); }
+
+bool tool_command_available(const tool_conditions& conditions) {
+    return !tool_command(conditions).empty();
 }
 
 tool_run run_tool_process(const std::vector<std::string>& arguments,

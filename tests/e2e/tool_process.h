@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,10 @@ enum class output_to {
 struct tool_conditions {
     std::optional<long> file_size_limit;  // RLIMIT_FSIZE in bytes; SIGXFSZ ignored under Wine
     output_to output = output_to::file;
+    std::map<std::string, std::string> environment;  // set for the tool (a locale, say)
+    // Run the Windows test build whose manifest asks for UTF-8 as the ANSI code page: the exe
+    // beside the one under test, its name ending in "_utf8.exe".
+    bool utf8_code_page = false;
 };
 
 // The command comes from the environment: ZELMAR_TOOL_COMMAND holds blank-separated words, an
@@ -38,6 +43,10 @@ tool_run run_tool_process(const std::vector<std::string>& arguments,
 tool_run run_tool_process_interrupted(const std::vector<std::string>& arguments,
                                       const std::filesystem::path& working_folder,
                                       const std::filesystem::path& trigger, int signal_number);
+
+// False when the conditions ask for the UTF-8 test build and the tool under test is no Windows
+// build.
+bool tool_command_available(const tool_conditions& conditions);
 
 // True when the tool under test is a Windows build, so texts and paths read the Windows way.
 bool testing_windows_build();
