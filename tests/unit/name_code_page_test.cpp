@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "code_page_readers.h"
-#include "name_policy.h"
+#include "tool/name_policy.h"
 
 namespace {
 
