@@ -250,17 +250,60 @@ void discard_output_file(handle file) {
     DeleteFileA(output_name.c_str());
 }
 
+namespace {
+
+// A folder opened by handle, shared for reading and writing but not for deleting: while it is
+// open nobody can rename, replace or delete it. The handle asks to list the folder because a
+// handle that only reads attributes takes no part in the sharing check. With
+// FILE_FLAG_OPEN_REPARSE_POINT a link or junction standing at the name is opened itself.
+HANDLE hold_folder(const char* name, DWORD flags) {
+    return CreateFileA(name, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                       FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
+}
+
+bool is_same_file(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
+    return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+           a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+}
+
+// Folders are entered by name, as Windows has no way to enter one by handle; this confirms
+// that the name led to the folder that was checked.
+bool stands_in(const BY_HANDLE_FILE_INFORMATION& held) {
+    const HANDLE here = hold_folder(".", 0);
+    if (here == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION current;
+    const bool same = GetFileInformationByHandle(here, &current) && is_same_file(current, held);
+    CloseHandle(here);
+    return same;
+}
+
+open_status enter_held_folder(HANDLE folder, const std::string& name) {
+    BY_HANDLE_FILE_INFORMATION held;
+    if (!GetFileInformationByHandle(folder, &held)) return open_status::failed;
+    if (held.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return open_status::is_link;
+    if (!(held.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return open_status::failed;
+    // Wine opens the target of a Linux symbolic link even when asked for the link itself, and
+    // shows the link only to a query by name.
+    if (is_reparse_point(GetFileAttributesA(name.c_str()))) return open_status::is_link;
+    if (!SetCurrentDirectoryA(name.c_str())) return open_status::failed;
+    return stands_in(held) ? open_status::ok : open_status::is_link;
+}
+
+}  // namespace
+
 open_status make_and_enter_folder(const std::string& name, link_policy links) {
     // An existing folder is simply used again, so the result of creating it does not matter.
     CreateDirectoryA(name.c_str(), nullptr);
-    if (links == link_policy::refuse) {
-        const DWORD attributes = GetFileAttributesA(name.c_str());
-        if (is_reparse_point(attributes)) return open_status::is_link;
-        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-            return open_status::failed;
-        }
+    if (links == link_policy::follow) {
+        return SetCurrentDirectoryA(name.c_str()) ? open_status::ok : open_status::failed;
     }
-    return SetCurrentDirectoryA(name.c_str()) ? open_status::ok : open_status::failed;
+    // Held from its check until the tool stands inside it, then the current folder keeps it.
+    const HANDLE folder = hold_folder(name.c_str(), FILE_FLAG_OPEN_REPARSE_POINT);
+    if (folder == INVALID_HANDLE_VALUE) return open_status::failed;
+    const open_status entered = enter_held_folder(folder, name);
+    CloseHandle(folder);
+    return entered;
 }
 
 bool enter_folder(const std::string& path) { return SetCurrentDirectoryA(path.c_str()) != 0; }
@@ -273,14 +316,25 @@ bool remember_current_folder(folder_mark& mark) {
     const DWORD length = GetCurrentDirectoryA(needed, path.data());
     if (length == 0 || length >= needed) return false;
     path.resize(length);
+    // Held for the whole run, so the path keeps naming this folder; the user's own links on
+    // the way to it are followed by design.
+    const HANDLE folder = hold_folder(".", 0);
+    if (folder == INVALID_HANDLE_VALUE) return false;
+    mark.folder = handle_of(folder);
     mark.path = std::move(path);
     return true;
 }
 
 bool return_to_folder(const folder_mark& mark) {
-    return SetCurrentDirectoryA(mark.path.c_str()) != 0;
+    BY_HANDLE_FILE_INFORMATION held;
+    return GetFileInformationByHandle(native(mark.folder), &held) &&
+           SetCurrentDirectoryA(mark.path.c_str()) && stands_in(held);
 }
 
-void forget_folder(folder_mark& mark) { mark.path.clear(); }
+void forget_folder(folder_mark& mark) {
+    close_handle(mark.folder);
+    mark.folder = {};
+    mark.path.clear();
+}
 
 }  // namespace platform
