@@ -1,9 +1,11 @@
 // Win32 implementation of the platform layer, for the tool's home: a 32-bit Windows console.
 #include <windows.h>
+#include <winternl.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform.h"
 
@@ -262,32 +264,54 @@ HANDLE hold_folder(const char* name, DWORD flags) {
                        FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
 }
 
-bool is_same_file(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
-    return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
-           a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+// The folder's number on its volume, read through the handle. GetFileInformationByHandle would
+// add the volume's serial number, which costs milliseconds a call under Wine; the walk stays
+// on the extraction folder's volume anyway, since a mount point is a reparse point.
+bool index_of(HANDLE folder, std::uint64_t& index) {
+    IO_STATUS_BLOCK status;
+    FILE_INTERNAL_INFORMATION internal;
+    if (NtQueryInformationFile(folder, &status, &internal, sizeof internal,
+                               FileInternalInformation) < 0) {
+        return false;
+    }
+    index = static_cast<std::uint64_t>(internal.IndexNumber.QuadPart);
+    return true;
 }
 
 // Folders are entered by name, as Windows has no way to enter one by handle; this confirms
 // that the name led to the folder that was checked.
-bool stands_in(const BY_HANDLE_FILE_INFORMATION& held) {
+bool stands_in(std::uint64_t held) {
     const HANDLE here = hold_folder(".", 0);
     if (here == INVALID_HANDLE_VALUE) return false;
-    BY_HANDLE_FILE_INFORMATION current;
-    const bool same = GetFileInformationByHandle(here, &current) && is_same_file(current, held);
+    std::uint64_t current = 0;
+    const bool same = index_of(here, current) && current == held;
     CloseHandle(here);
     return same;
 }
 
 open_status enter_held_folder(HANDLE folder, const std::string& name) {
-    BY_HANDLE_FILE_INFORMATION held;
-    if (!GetFileInformationByHandle(folder, &held)) return open_status::failed;
-    if (held.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return open_status::is_link;
-    if (!(held.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return open_status::failed;
+    FILE_ATTRIBUTE_TAG_INFO kind;
+    std::uint64_t held = 0;
+    if (!GetFileInformationByHandleEx(folder, FileAttributeTagInfo, &kind, sizeof kind) ||
+        !index_of(folder, held)) {
+        return open_status::failed;
+    }
+    if (kind.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return open_status::is_link;
+    if (!(kind.FileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return open_status::failed;
     // Wine opens the target of a Linux symbolic link even when asked for the link itself, and
     // shows the link only to a query by name.
     if (is_reparse_point(GetFileAttributesA(name.c_str()))) return open_status::is_link;
     if (!SetCurrentDirectoryA(name.c_str())) return open_status::failed;
     return stands_in(held) ? open_status::ok : open_status::is_link;
+}
+
+// The folders entered below the extraction folder, held until the walk returns to it, so none
+// on the way to the current folder can be renamed or replaced while the tool works there.
+std::vector<HANDLE> held_below;
+
+void let_go_below() {
+    for (const HANDLE folder : held_below) CloseHandle(folder);
+    held_below.clear();
 }
 
 }  // namespace
@@ -298,11 +322,14 @@ open_status make_and_enter_folder(const std::string& name, link_policy links) {
     if (links == link_policy::follow) {
         return SetCurrentDirectoryA(name.c_str()) ? open_status::ok : open_status::failed;
     }
-    // Held from its check until the tool stands inside it, then the current folder keeps it.
     const HANDLE folder = hold_folder(name.c_str(), FILE_FLAG_OPEN_REPARSE_POINT);
     if (folder == INVALID_HANDLE_VALUE) return open_status::failed;
     const open_status entered = enter_held_folder(folder, name);
-    CloseHandle(folder);
+    if (entered == open_status::ok) {
+        held_below.push_back(folder);
+    } else {
+        CloseHandle(folder);
+    }
     return entered;
 }
 
@@ -326,12 +353,15 @@ bool remember_current_folder(folder_mark& mark) {
 }
 
 bool return_to_folder(const folder_mark& mark) {
-    BY_HANDLE_FILE_INFORMATION held;
-    return GetFileInformationByHandle(native(mark.folder), &held) &&
-           SetCurrentDirectoryA(mark.path.c_str()) && stands_in(held);
+    std::uint64_t held = 0;
+    const bool back = index_of(native(mark.folder), held) &&
+                      SetCurrentDirectoryA(mark.path.c_str()) && stands_in(held);
+    let_go_below();
+    return back;
 }
 
 void forget_folder(folder_mark& mark) {
+    let_go_below();
     close_handle(mark.folder);
     mark.folder = {};
     mark.path.clear();
