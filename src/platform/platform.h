@@ -92,13 +92,15 @@ void discard_output_file(handle file);
 enum class link_policy { follow, refuse };
 
 // Enters a folder of the output tree, creating it first when it is missing. Under
-// link_policy::refuse a link standing there is reported instead of followed.
+// link_policy::refuse a link standing there is reported instead of followed, and the folder
+// entered is the very one that was checked.
 [[nodiscard]] open_status make_and_enter_folder(const std::string& name, link_policy links);
 
 // Enters an existing folder given by a path (the folder the archive lies in).
 [[nodiscard]] bool enter_folder(const std::string& path);
 
-// A way back to a folder: a descriptor where the platform can enter one, else its full path.
+// A way back to a folder: a descriptor where the platform can enter one; else its full path,
+// with a handle that keeps the folder where it is and confirms each return.
 struct folder_mark {
     handle folder;
     std::string path;
