@@ -55,8 +55,21 @@ ensure_win32_env() (
         # Registrations do not survive a reboot; the folder does.
         win32_env_register_qemu
     fi
+    win32_env_host_locale
     echo "32-bit Windows test environment ready in $((SECONDS - started)) s"
 )
+
+# Some cases run the tool with LC_ALL=ja_JP.UTF-8, for Wine's code page 932. win32-run is a
+# bash script, and bash warns on standard error about a locale the host lacks, which the cases
+# would read as the tool's; so the host gets that locale. The root needs none: Wine there reads
+# only the locale's name.
+win32_env_host_locale() {
+    locale -a 2>/dev/null | grep -qix 'ja_JP.utf8' && return 0
+    [[ -f /usr/share/i18n/locales/ja_JP ]] || install_packages locales
+    localedef -i ja_JP -c -f UTF-8 ja_JP.UTF-8 || true
+    locale -a 2>/dev/null | grep -qix 'ja_JP.utf8' ||
+        win32_env_missing "localedef could not make the locale ja_JP.UTF-8"
+}
 
 win32_env_missing() {
     echo "Error: cannot make the 32-bit Windows test environment: $*" >&2
