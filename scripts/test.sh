@@ -34,8 +34,7 @@ echo "== 32-bit Windows test environment"
 bash scripts/lib/ensure-win32-env.sh
 
 echo "== native build"
-cmake -S . -B build/native -DZELMAR_WERROR=ON -DZELMAR_WINDOWS_EXE="$windows_exe" \
-    -DZELMAR_WINDOWS_UTF8_EXE="$root/build/windows/Zelmar_decruncher_utf8.exe" >/dev/null
+cmake -S . -B build/native -DZELMAR_WERROR=ON -DZELMAR_WINDOWS_EXE="$windows_exe" >/dev/null
 if [[ $only == windows ]]; then
     cmake --build build/native -j "$jobs" --target cli_tests
 else
