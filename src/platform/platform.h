@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -109,5 +110,58 @@ struct folder_mark {
 [[nodiscard]] bool remember_current_folder(folder_mark& mark);
 [[nodiscard]] bool return_to_folder(const folder_mark& mark);
 void forget_folder(folder_mark& mark);
+
+}  // namespace platform
+
+// ---- what the packer needs: walking a folder, reading its files, replacing an archive ----
+
+namespace platform {
+
+enum class item_kind { file, folder, other };  // other: a link, pipe, socket or device
+
+struct folder_item {
+    std::string name;
+    item_kind kind = item_kind::other;
+    std::uint64_t size = 0;  // of a file
+};
+
+// Lists a folder's items, "." and ".." left out, without following links. A link is
+// reported as other whatever it points at, so a walk never leaves the tree it was given.
+[[nodiscard]] bool list_folder(const std::string& path, std::vector<folder_item>& items);
+
+// True when path names a folder (a link to one counts: it is the user's own argument).
+[[nodiscard]] bool is_folder(const std::string& path);
+
+enum class containment { outside, inside, unknown };
+
+// Whether folder is outer itself or lies anywhere below it, told by the folders' identities
+// (device and file number), so no spelling, link or ".." can hide it.
+[[nodiscard]] containment folder_within(const std::string& folder, const std::string& outer);
+
+enum class input_status { ok, missing, not_a_file, failed };
+
+// Opens a file of the walked tree for reading, never through a link.
+[[nodiscard]] input_status open_input_file(const std::string& path, handle& file,
+                                           std::uint64_t& length);
+
+enum class create_status { ok, exists, failed };
+
+// Creates path as a new, empty file; nothing standing there (a link included) is touched.
+[[nodiscard]] create_status create_new_file(const std::string& path, handle& file);
+
+// Writes all bytes at the file's current position.
+[[nodiscard]] bool write_bytes(handle file, std::span<const std::uint8_t> bytes);
+
+// Puts from in to's place in one step; whatever stood at to (a link included) is replaced.
+[[nodiscard]] bool replace_file(const std::string& from, const std::string& to);
+
+// While armed, an interrupt (Ctrl-C, hang-up, termination) removes path before the process
+// ends the way it would have ended anyway. One path at a time; disarm before it is renamed.
+void remove_if_interrupted(const std::string& path);
+void disarm_removal();
+
+// A closed standard output or a file size limit then fail a write instead of ending the
+// process, so the run can clean up and report.
+void ignore_write_signals();
 
 }  // namespace platform

@@ -1,0 +1,48 @@
+// The packer's whole conversation with the user; the texts themselves are in dialogue.cpp.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "exit_status.h"
+#include "pod/pod_format.h"
+
+namespace cruncher {
+
+// One per error text the packer can end a run with. A subject is a path as it would be
+// stored, with '\' between its components.
+enum class failure_text {
+    invalid_parameters,
+    comment_too_long,
+    invalid_path,
+    archive_inside_folder,
+    cannot_open_folder,
+    cannot_read_folder,  // subject: the folder
+    cannot_read_file,    // subject: the file
+    cannot_write_output,
+    not_a_file,         // subject: the link, pipe, socket or device
+    name_too_long,      // subject: the file
+    backslash_in_name,  // subject: the file
+    too_many_files,
+    file_too_large,     // subject: the file
+    archive_too_large,  // subject: the first file whose data would start past 4 GiB
+    file_changed,       // subject: the file
+};
+
+struct failure {
+    failure_text text;
+    std::string subject;
+};
+
+void say_banner();
+void say_usage();
+void say_blank_line();
+void say_summary(const pod::pod_header& header);
+void say_progress(std::uint32_t number, std::uint32_t count, std::string_view name);
+void say_all_done();
+
+// Prints the failure's error text and tells the status the run ends with.
+[[nodiscard]] exit_status say_failure(const failure& failed);
+
+}  // namespace cruncher

@@ -1,0 +1,76 @@
+#include "run.h"
+
+#include <string>
+#include <vector>
+
+#include "archive_layout.h"
+#include "archive_path.h"
+#include "archive_writing.h"
+#include "dialogue.h"
+#include "folder_walk.h"
+#include "platform/platform.h"
+
+namespace cruncher {
+namespace {
+
+struct command_line {
+    std::string archive_path;
+    std::string folder;
+    std::string comment;
+};
+
+std::string folder_of_archive(const std::string& archive_path) {
+    const archive_location location = locate_archive(archive_path, platform::native_path_style);
+    return location.has_folder ? location.folder : ".";
+}
+
+// Everything about the two paths that can be known before the walk.
+std::optional<failure> check_paths(const command_line& command) {
+    if (!has_pod_extension(command.archive_path)) return failure{failure_text::invalid_path, {}};
+    if (!platform::is_folder(command.folder)) return failure{failure_text::cannot_open_folder, {}};
+    switch (platform::folder_within(folder_of_archive(command.archive_path), command.folder)) {
+        case platform::containment::outside:
+            return {};
+        case platform::containment::inside:
+            return failure{failure_text::archive_inside_folder, {}};
+        case platform::containment::unknown:
+            break;
+    }
+    // The archive's folder cannot even be looked at, so the archive could not be written there.
+    return failure{failure_text::cannot_write_output, {}};
+}
+
+exit_status pack(const command_line& command, const pod::pod_header& comment_only) {
+    std::vector<pod::pod_entry> entries;
+    if (auto failed = walk_folder(command.folder, entries)) return say_failure(*failed);
+    if (auto failed = lay_out_archive(entries)) return say_failure(*failed);
+    pod::pod_header header = comment_only;
+    header.file_count = static_cast<std::uint32_t>(entries.size());
+    say_summary(header);
+    if (auto failed = write_archive(command.archive_path, command.folder, header, entries)) {
+        return say_failure(*failed);
+    }
+    say_all_done();
+    return exit_status::success;
+}
+
+}  // namespace
+
+exit_status run_cruncher(std::span<const char* const> arguments) {
+    say_banner();
+    if (arguments.size() != 2 && arguments.size() != 3) {
+        say_usage();
+        return say_failure({failure_text::invalid_parameters, {}});
+    }
+    say_blank_line();
+    const command_line command = {arguments[0], arguments[1],
+                                  arguments.size() == 3 ? arguments[2] : ""};
+    pod::pod_header header;
+    if (!pod::set_comment(header, command.comment)) {
+        return say_failure({failure_text::comment_too_long, {}});
+    }
+    if (auto failed = check_paths(command)) return say_failure(*failed);
+    return pack(command, header);
+}
+
+}  // namespace cruncher
