@@ -9,8 +9,7 @@ namespace cruncher {
 namespace {
 
 // Bounce buffer for copies the kernel will not do, and the directory's write buffer.
-constexpr std::size_t scratch_size = 256 * 1024;
-static_assert(scratch_size % pod::entry_size == 0);
+constexpr std::size_t scratch_size = 6400 * pod::entry_size;  // 250 KiB
 
 // Tried in turn, so a partial file left by a killed run does not block the next one.
 constexpr int most_temporary_names = 100;

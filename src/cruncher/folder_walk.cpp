@@ -16,7 +16,7 @@ constexpr std::uint64_t largest_size = std::numeric_limits<std::uint32_t>::max()
 // Where the walk stands: the folder on disk and the same folder as a stored path.
 struct walk_place {
     std::string on_disk;
-    std::string stored;  // empty at the top
+    std::string stored;    // empty at the top
     bool storable = true;  // false once a component on the way holds the stored separator
 };
 
@@ -32,7 +32,8 @@ std::optional<failure> add_file(const walk_place& file, std::uint64_t size,
                                 std::vector<pod::pod_entry>& entries) {
     if (!file.storable) return failure{failure_text::backslash_in_name, file.stored};
     pod::pod_entry entry;
-    if (!pod::set_name(entry, file.stored)) return failure{failure_text::name_too_long, file.stored};
+    if (!pod::set_name(entry, file.stored))
+        return failure{failure_text::name_too_long, file.stored};
     if (size > largest_size) return failure{failure_text::file_too_large, file.stored};
     if (entries.size() >= largest_count) return failure{failure_text::too_many_files, {}};
     entry.size = static_cast<std::uint32_t>(size);
@@ -71,7 +72,7 @@ std::optional<failure> walk_below(const walk_place& folder, std::vector<pod::pod
 
 std::optional<failure> walk_folder(const std::string& folder,
                                    std::vector<pod::pod_entry>& entries) {
-    return walk_below({.on_disk = folder}, entries);
+    return walk_below({.on_disk = folder, .stored = {}, .storable = true}, entries);
 }
 
 }  // namespace cruncher

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "archive_layout.h"
-#include "archive_path.h"
 #include "archive_writing.h"
 #include "dialogue.h"
 #include "folder_walk.h"
 #include "platform/platform.h"
+#include "pod/archive_path.h"
 
 namespace cruncher {
 namespace {

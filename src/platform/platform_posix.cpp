@@ -341,8 +341,8 @@ bool list_folder(const std::string& path, std::vector<folder_item>& items) {
             listed = false;
             break;
         }
-        items.push_back({found->d_name, kind_of(status.st_mode),
-                         static_cast<std::uint64_t>(status.st_size)});
+        items.push_back(
+            {found->d_name, kind_of(status.st_mode), static_cast<std::uint64_t>(status.st_size)});
         errno = 0;
     }
     listed = listed && errno == 0;
@@ -403,8 +403,8 @@ input_status open_input_file(const std::string& path, handle& file, std::uint64_
 }
 
 create_status create_new_file(const std::string& path, handle& file) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
-                          0666);
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) return errno == EEXIST ? create_status::exists : create_status::failed;
     file = handle_of(fd);
     return create_status::ok;

@@ -299,8 +299,8 @@ bool list_folder(const std::string& path, std::vector<folder_item>& items) {
     if (search == INVALID_HANDLE_VALUE) return false;
     do {
         if (is_dot_or_dot_dot(found.cFileName)) continue;
-        items.push_back({found.cFileName, kind_of(found),
-                         size_of(found.nFileSizeHigh, found.nFileSizeLow)});
+        items.push_back(
+            {found.cFileName, kind_of(found), size_of(found.nFileSizeHigh, found.nFileSizeLow)});
     } while (FindNextFileA(search, &found));
     const bool listed = GetLastError() == ERROR_NO_MORE_FILES;
     FindClose(search);
@@ -351,9 +351,9 @@ input_status open_input_file(const std::string& path, handle& file, std::uint64_
 
 create_status create_new_file(const std::string& path, handle& file) {
     // Shared for deletion, so an interrupt can remove it while it is still open.
-    const HANDLE created = CreateFileA(path.c_str(), GENERIC_WRITE,
-                                       FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE created =
+        CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (created == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? create_status::exists

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "archive_path.h"
+#include "pod/archive_path.h"
 #include "name_policy.h"
 #include "platform/platform.h"
 

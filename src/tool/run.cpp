@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "archive_path.h"
+#include "pod/archive_path.h"
 #include "dialogue.h"
 #include "extract.h"
 #include "platform/platform.h"

@@ -1,5 +1,5 @@
 // The archive path: its extension test, its folder and its base name.
-#include "tool/archive_path.h"
+#include "pod/archive_path.h"
 
 #include <gtest/gtest.h>
 

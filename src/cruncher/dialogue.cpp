@@ -1,0 +1,102 @@
+#include "dialogue.h"
+
+#include "console/console.h"
+#include "version.h"
+
+using console::say;
+using console::shown_on_console;
+
+namespace cruncher {
+namespace {
+
+// Every text the packer prints, in the order a run meets them.
+constexpr std::string_view banner_rule =
+    "+-----------------------------------------------------------------+\n";
+constexpr std::string_view banner_title =
+    "| Zelmar game data cruncher, by the Zelmar_decruncher authors";
+constexpr std::string_view banner_version =
+    "| MIT license - version " ZELMAR_VERSION " - released " ZELMAR_RELEASE_DATE;
+constexpr const char* usage_text =
+    "usage: Zelmar_cruncher.exe pod_file_path folder_path [comment]\n\n";
+constexpr const char* blank_line_text = "\n";
+constexpr const char* comments_text = "Comments: %s\n";
+constexpr const char* files_text = "Files: %u\n\n";
+constexpr const char* progress_text = "\rCrunching file: %4u/%4u - %-40s";
+constexpr const char* all_done_text = "\n\nAll done.\n\n";
+
+struct failure_row {
+    const char* format;
+    exit_status status;
+};
+
+// No default: a failure kind added without its text and status does not compile.
+constexpr failure_row row_of(failure_text text) {
+    switch (text) {
+        case failure_text::invalid_parameters:
+            return {"Error - invalid or missing parameters!\n\n", exit_status::invalid_parameters};
+        case failure_text::comment_too_long:
+            return {"Error - comment longer than 80 bytes!\n\n", exit_status::invalid_parameters};
+        case failure_text::invalid_path:
+            return {"Error - invalid output path, only *.POD files supported!\n\n",
+                    exit_status::invalid_path};
+        case failure_text::archive_inside_folder:
+            return {"Error - output file lies inside the input folder!\n\n",
+                    exit_status::invalid_path};
+        case failure_text::cannot_open_folder:
+            return {"Error - can't open input folder!\n\n", exit_status::cannot_read_input};
+        case failure_text::cannot_read_folder:
+            return {"Error - can't read input folder \"%s\"!\n\n", exit_status::cannot_read_input};
+        case failure_text::cannot_read_file:
+            return {"Error - can't read input file \"%s\"!\n\n", exit_status::cannot_read_input};
+        case failure_text::cannot_write_output:
+            return {"Error - can't write output file!\n\n", exit_status::cannot_write_output};
+        case failure_text::not_a_file:
+            return {"Error - not a regular file \"%s\"!\n\n", exit_status::not_a_file};
+        case failure_text::name_too_long:
+            return {"Error - name longer than 32 bytes \"%s\"!\n\n", exit_status::unstorable_name};
+        case failure_text::backslash_in_name:
+            return {"Error - backslash in a name \"%s\"!\n\n", exit_status::unstorable_name};
+        case failure_text::too_many_files:
+            return {"Error - more than 4294967295 files!\n\n", exit_status::too_large};
+        case failure_text::file_too_large:
+            return {"Error - file of 4 GiB or more \"%s\"!\n\n", exit_status::too_large};
+        case failure_text::archive_too_large:
+            return {"Error - data would start past 4 GiB \"%s\"!\n\n", exit_status::too_large};
+        case failure_text::file_changed:
+            return {"Error - input file changed while packing \"%s\"!\n\n",
+                    exit_status::input_changed};
+    }
+    return {"", exit_status::invalid_parameters};  // not reached: every kind has its case
+}
+
+constexpr std::size_t banner_width = 67;
+static_assert(banner_rule.size() == banner_width + 1);
+static_assert(banner_title.size() < banner_width - 1);
+static_assert(banner_version.size() < banner_width - 1);
+
+}  // namespace
+
+void say_banner() { console::say_banner(banner_rule, banner_title, banner_version); }
+
+void say_usage() { say("%s", usage_text); }
+
+void say_blank_line() { say("%s", blank_line_text); }
+
+void say_summary(const pod::pod_header& header) {
+    say(comments_text, shown_on_console(pod::comment_of(header)).c_str());
+    say(files_text, header.file_count);
+}
+
+void say_progress(std::uint32_t number, std::uint32_t count, std::string_view name) {
+    say(progress_text, number, count, shown_on_console(name).c_str());
+}
+
+void say_all_done() { say("%s", all_done_text); }
+
+exit_status say_failure(const failure& failed) {
+    const failure_row row = row_of(failed.text);
+    say(row.format, shown_on_console(failed.subject).c_str());
+    return row.status;
+}
+
+}  // namespace cruncher
