@@ -1,6 +1,7 @@
 // The runner behind every case table: lays out the inputs, runs the tool, compares.
 #include "cli_case.h"
 
+#include "expected_packer_output.h"
 #include "scratch_folder.h"
 
 namespace fs = std::filesystem;
@@ -84,10 +85,12 @@ TEST_P(cli, prints_exits_and_writes_as_expected) {
     if (c.prepare) c.prepare(work);
     const auto tree_before_plus_created = expected_tree(c, work);
 
-    const tool_run run = run_tool_process(arguments_for(c, work), work, c.conditions);
+    const tool_run run = run_tool_process(arguments_for(c, work), work, c.conditions, c.runs);
 
     if (c.conditions.output == output_to::file) {
-        EXPECT_EQ(run.out, expected::as_delivered(expected::banner() + c.output));
+        const std::string banner =
+            c.runs == program::cruncher ? expected_packer::banner() : expected::banner();
+        EXPECT_EQ(run.out, expected::as_delivered(banner + c.output));
     }
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.err, "");

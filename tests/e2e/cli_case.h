@@ -29,6 +29,7 @@ struct cli_case {
     tool_conditions conditions = {};             // output compared only where it goes to a file
     runs_on platforms = runs_on::both;
     std::function<void(const std::filesystem::path&)> check;  // more to look at afterwards
+    program runs = program::decruncher;
 };
 
 void PrintTo(const cli_case& c, std::ostream* os);

@@ -37,9 +37,26 @@ std::vector<std::string> tool_command() {
     return command;
 }
 
-// The tool's command, or the UTF-8 test build's; empty when there is no such build.
-std::vector<std::string> tool_command(const tool_conditions& conditions) {
+// The packer is built beside the unpacker, so unless named on its own it is the unpacker's
+// command with the executable's name changed.
+std::vector<std::string> cruncher_command() {
+    if (const char* own = std::getenv("ZELMAR_CRUNCHER_COMMAND"); own && *own) {
+        return words_of(own);
+    }
     std::vector<std::string> command = tool_command();
+    std::string& executable = command.back();
+    const std::string unpacker = "Zelmar_decruncher";
+    if (const auto at = executable.rfind(unpacker); at != std::string::npos) {
+        executable.replace(at, unpacker.size(), "Zelmar_cruncher");
+    }
+    return command;
+}
+
+// The program's command, or its UTF-8 test build's; empty when there is no such build.
+std::vector<std::string> tool_command(const tool_conditions& conditions,
+                                      program which = program::decruncher) {
+    std::vector<std::string> command =
+        which == program::cruncher ? cruncher_command() : tool_command();
     if (!conditions.utf8_code_page) return command;
     std::string& exe = command.back();
     if (!ends_with(exe, ".exe")) return {};
@@ -129,10 +146,10 @@ void wait_for(pid_t child, tool_run& run, const std::filesystem::path& trigger =
     if (WIFSIGNALED(wait_status)) run.signal = WTERMSIG(wait_status);
 }
 
-tool_run run_child(const std::vector<std::string>& arguments,
+tool_run run_child(program which, const std::vector<std::string>& arguments,
                    const std::filesystem::path& working_folder, const tool_conditions& conditions,
                    const std::filesystem::path& trigger = {}, int signal_number = 0) {
-    std::vector<std::string> command = tool_command(conditions);
+    std::vector<std::string> command = tool_command(conditions, which);
     command.insert(command.end(), arguments.begin(), arguments.end());
     // The captured streams live beside the working folder, so they are not part of its tree.
     const std::filesystem::path out_file = working_folder.string() + ".stdout";
@@ -156,12 +173,13 @@ bool tool_command_available(const tool_conditions& conditions) {
 
 tool_run run_tool_process(const std::vector<std::string>& arguments,
                           const std::filesystem::path& working_folder,
-                          const tool_conditions& conditions) {
-    return run_child(arguments, working_folder, conditions);
+                          const tool_conditions& conditions, program which) {
+    return run_child(which, arguments, working_folder, conditions);
 }
 
 tool_run run_tool_process_interrupted(const std::vector<std::string>& arguments,
                                       const std::filesystem::path& working_folder,
-                                      const std::filesystem::path& trigger, int signal_number) {
-    return run_child(arguments, working_folder, {}, trigger, signal_number);
+                                      const std::filesystem::path& trigger, int signal_number,
+                                      program which) {
+    return run_child(which, arguments, working_folder, {}, trigger, signal_number);
 }

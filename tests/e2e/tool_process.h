@@ -32,17 +32,24 @@ struct tool_conditions {
     bool utf8_code_page = false;
 };
 
-// The command comes from the environment: ZELMAR_TOOL_COMMAND holds blank-separated words, an
-// optional runner prefix (an emulator and its settings, say) and last the executable's path.
+// Which of the project's programs a run starts.
+enum class program { decruncher, cruncher };
+
+// The command comes from the environment: ZELMAR_TOOL_COMMAND (the unpacker) holds
+// blank-separated words, an optional runner prefix (an emulator and its settings, say) and last
+// the executable's path. ZELMAR_CRUNCHER_COMMAND (the packer) reads the same way; when it is
+// not set, the unpacker's command with Zelmar_decruncher changed to Zelmar_cruncher is used.
 tool_run run_tool_process(const std::vector<std::string>& arguments,
                           const std::filesystem::path& working_folder,
-                          const tool_conditions& conditions = {});
+                          const tool_conditions& conditions = {},
+                          program which = program::decruncher);
 
 // Runs the tool and sends it signal_number once the file at trigger holds some bytes, so the
 // signal arrives in the middle of writing it.
 tool_run run_tool_process_interrupted(const std::vector<std::string>& arguments,
                                       const std::filesystem::path& working_folder,
-                                      const std::filesystem::path& trigger, int signal_number);
+                                      const std::filesystem::path& trigger, int signal_number,
+                                      program which = program::decruncher);
 
 // False when the conditions ask for the UTF-8 test build and the tool under test is no Windows
 // build.

@@ -1,0 +1,61 @@
+#include "expected_packer_output.h"
+
+#include <cstdio>
+
+#include "expected_output.h"
+
+namespace expected_packer {
+namespace {
+
+std::string naming(std::string_view text, std::string_view stored) {
+    return "Error - " + std::string(text) + " \"" + std::string(stored) + "\"!\n\n";
+}
+
+}  // namespace
+
+std::string banner() {
+    const std::string version_line =
+        "| MIT license - version " ZELMAR_VERSION " - released " ZELMAR_RELEASE_DATE;
+    return "+-----------------------------------------------------------------+\n"
+           "| Zelmar game data cruncher, by the Zelmar_decruncher authors     |\n" +
+           version_line + std::string(66 - version_line.size(), ' ') + "|\n" +
+           "+-----------------------------------------------------------------+\n";
+}
+
+std::string not_a_file(std::string_view stored) { return naming("not a regular file", stored); }
+
+std::string name_too_long(std::string_view stored) {
+    return naming("name longer than 32 bytes", stored);
+}
+
+std::string backslash_in_name(std::string_view stored) {
+    return naming("backslash in a name", stored);
+}
+
+std::string file_too_large(std::string_view stored) {
+    return naming("file of 4 GiB or more", stored);
+}
+
+std::string data_past_4_gib(std::string_view stored) {
+    return naming("data would start past 4 GiB", stored);
+}
+
+std::string file_changed(std::string_view stored) {
+    return naming("input file changed while packing", stored);
+}
+
+std::string progress(std::uint32_t number, std::uint32_t count, std::string_view name) {
+    char line[128];
+    std::snprintf(line, sizeof line, "\rCrunching file: %4u/%4u - %-40s", number, count,
+                  std::string(name).c_str());
+    return line;
+}
+
+std::string all_stored(std::string_view comment, const std::vector<std::string>& names) {
+    const auto count = static_cast<std::uint32_t>(names.size());
+    std::string text = expected::blank_line + expected::summary(comment, count);
+    for (std::uint32_t i = 0; i < count; ++i) text += progress(i + 1, count, names[i]);
+    return text + "\n\nAll done.\n\n";
+}
+
+}  // namespace expected_packer

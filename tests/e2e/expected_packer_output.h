@@ -1,0 +1,37 @@
+// The packer's texts as a user sees them, written out independently of its own table, so that
+// a changed byte in the packer fails a test. Shared lines (the summary) are in expected_output.h.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace expected_packer {
+
+std::string banner();
+inline const std::string usage =
+    "usage: Zelmar_cruncher.exe pod_file_path folder_path [comment]\n\n";
+inline const std::string invalid_parameters = "Error - invalid or missing parameters!\n\n";
+inline const std::string comment_too_long = "Error - comment longer than 80 bytes!\n\n";
+inline const std::string invalid_path =
+    "Error - invalid output path, only *.POD files supported!\n\n";
+inline const std::string archive_inside_folder =
+    "Error - output file lies inside the input folder!\n\n";
+inline const std::string cannot_open_folder = "Error - can't open input folder!\n\n";
+inline const std::string cannot_write = "Error - can't write output file!\n\n";
+
+// Each names a path as it would be stored, '\' between its components.
+std::string not_a_file(std::string_view stored);
+std::string name_too_long(std::string_view stored);
+std::string backslash_in_name(std::string_view stored);
+std::string file_too_large(std::string_view stored);
+std::string data_past_4_gib(std::string_view stored);
+std::string file_changed(std::string_view stored);
+
+std::string progress(std::uint32_t number, std::uint32_t count, std::string_view name);
+
+// Everything after the banner of a run that stores the named files, in this order.
+std::string all_stored(std::string_view comment, const std::vector<std::string>& names);
+
+}  // namespace expected_packer
