@@ -1,0 +1,100 @@
+// The POSIX calls the packer relies on: what a folder listing says, where a folder lies, and
+// the removal of an unfinished archive when the process is interrupted.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/platform.h"
+#include "pod_writer.h"
+#include "scratch_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(platform_packing, lists_files_folders_and_everything_else_without_following_links) {
+    scratch_folder scratch;
+    const fs::path at = scratch.path();
+    ASSERT_TRUE(pod_writer::write_file((at / "file").string(), "12345"));
+    fs::create_directory(at / "folder");
+    fs::create_symlink("file", at / "link_to_file");
+    fs::create_directory_symlink("folder", at / "link_to_folder");
+    fs::create_symlink("nowhere", at / "dangling");
+    ASSERT_EQ(::mkfifo((at / "pipe").c_str(), 0644), 0);
+
+    std::vector<platform::folder_item> items;
+    ASSERT_TRUE(platform::list_folder(at.string(), items));
+    std::sort(items.begin(), items.end(), [](auto& a, auto& b) { return a.name < b.name; });
+
+    std::vector<std::pair<std::string, platform::item_kind>> kinds;
+    for (const auto& item : items) kinds.emplace_back(item.name, item.kind);
+    using enum platform::item_kind;
+    EXPECT_EQ(kinds,
+              (std::vector<std::pair<std::string, platform::item_kind>>{{"dangling", other},
+                                                                        {"file", file},
+                                                                        {"folder", folder},
+                                                                        {"link_to_file", other},
+                                                                        {"link_to_folder", other},
+                                                                        {"pipe", other}}));
+    EXPECT_EQ(items[1].size, 5u);
+    EXPECT_FALSE(platform::list_folder((at / "missing").string(), items));
+}
+
+TEST(platform_packing, tells_whether_a_folder_lies_within_another_by_identity) {
+    scratch_folder scratch;
+    const fs::path at = scratch.path();
+    fs::create_directories(at / "a/b/c");
+    fs::create_directories(at / "sibling");
+    fs::create_directory_symlink("a", at / "alias");
+    const std::string a = (at / "a").string();
+    struct row {
+        fs::path folder;
+        std::string outer;
+        platform::containment verdict;
+    };
+    const row rows[] = {
+        {at / "a/b/c", a, platform::containment::inside},
+        {at / "a", a, platform::containment::inside},
+        {at / "alias/b", a, platform::containment::inside},
+        {at / "a/b/../../sibling", a, platform::containment::outside},
+        {at / "a", (at / "a/b").string(), platform::containment::outside},
+        {"/", a, platform::containment::outside},
+        {at / "missing", a, platform::containment::unknown},
+    };
+    for (const row& r : rows) {
+        EXPECT_EQ(platform::folder_within(r.folder.string(), r.outer), r.verdict) << r.folder;
+    }
+}
+
+// In a child, so the signal ends only the child.
+TEST(platform_packing, an_interrupt_removes_the_armed_file_then_ends_the_process) {
+    struct row {
+        int signal_number;
+        bool disarmed;
+    };
+    for (const row r :
+         {row{SIGINT, false}, row{SIGHUP, false}, row{SIGTERM, false}, row{SIGTERM, true}}) {
+        SCOPED_TRACE(r.signal_number);
+        scratch_folder scratch;
+        const std::string path = (scratch.path() / "x.pod.partial").string();
+        ASSERT_TRUE(pod_writer::write_file(path, "part"));
+        const pid_t child = ::fork();
+        if (child == 0) {
+            platform::remove_if_interrupted(path);
+            if (r.disarmed) platform::disarm_removal();
+            ::raise(r.signal_number);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == r.signal_number);
+        EXPECT_EQ(fs::exists(path), r.disarmed);
+    }
+}
+
+}  // namespace
