@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test:
-#   - the Windows build: the shipped static 32-bit exe;
-#   - the native suite, whose end-to-end cases also run against that exe under 32-bit Wine in
+#   - the Windows build: the shipped static 32-bit exes;
+#   - the native suite, whose end-to-end cases also run against those exes under 32-bit Wine in
 #     emulated i386 user space (scripts/lib/ensure-win32-env.sh makes it, scripts/lib/win32-run
 #     runs a program in it);
 #   - the native suite again under AddressSanitizer and UndefinedBehaviorSanitizer;
@@ -26,9 +26,11 @@ cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/i686-w64-mingw32.cmake 
     -DZELMAR_WERROR=ON >/dev/null
 cmake --build build/windows -j "$jobs"
 # Not `tee /dev/stderr`: reopening stderr truncates a log file that holds both streams.
-kind=$(file "$windows_exe")
-echo "$kind"
-grep -q 'PE32 executable (console) Intel 80386' <<<"$kind"
+for exe in "$windows_exe" "${windows_exe/Zelmar_decruncher/Zelmar_cruncher}"; do
+    kind=$(file "$exe")
+    echo "$kind"
+    grep -q 'PE32 executable (console) Intel 80386' <<<"$kind"
+done
 
 echo "== 32-bit Windows test environment"
 bash scripts/lib/ensure-win32-env.sh
