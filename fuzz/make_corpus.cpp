@@ -1,8 +1,9 @@
 // Writes the seed corpus: sound archives and one of each damaged shape, made with the project's
 // own archive writer. The output depends on nothing but this file, so a rerun gives the same
 // bytes and the committed corpus can be checked against it.
-//   make_corpus FOLDER   writes FOLDER/shared/*.pod, seeds for both harnesses, and
-//                        FOLDER/large/*.pod, longer than fuzzing inputs may grow, replayed whole
+//   make_corpus FOLDER   writes FOLDER/shared/*.pod, seeds for the archive harnesses,
+//                        FOLDER/large/*.pod, longer than fuzzing inputs may grow, replayed whole,
+//                        and FOLDER/trees/*.tree, folder trees for fuzz_roundtrip
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -130,6 +131,56 @@ std::vector<seed> seeds() {
     };
 }
 
+// fuzz_roundtrip reads its input as a tree: a comment, then (path, size) records.
+struct tree_record {
+    std::string path;
+    std::uint16_t size;
+};
+
+struct tree_seed {
+    const char* name;
+    std::string comment;
+    std::vector<tree_record> records;
+};
+
+std::vector<tree_seed> tree_seeds() {
+    return {
+        {"flat", "three files", {{"a.txt", 6}, {"b.bin", 0}, {"C", 300}}},
+        {"nested",
+         "",
+         {{"maps/level1/floor.dat", 40}, {"maps/sky.dat", 3}, {"maps.txt", 1}, {"z/y/x/w", 9}}},
+        {"full_width_names",
+         std::string(80, 'c'),
+         {{"abcdefghijklmnopqrstuvwxyz012345", 2}, {"folder/abcdefghijklmnopqrstuvwx", 1}}},
+        {"name_too_long", "", {{"ok", 1}, {"abcdefghijklmnopqrstuvwxyz0123456", 1}}},
+        {"backslash_in_a_name", "", {{"a\\b/c", 1}}},
+        {"comment_too_long", std::string(81, 'c'), {{"f", 1}}},
+        {"odd_bytes", "\x1b[2J", {{"\x01\x7f\xe9 x/ y ", 5}, {"./../a", 2}}},
+    };
+}
+
+std::string tree_input(const tree_seed& s) {
+    std::string bytes(1, static_cast<char>(s.comment.size()));
+    bytes += s.comment;
+    for (const tree_record& r : s.records) {
+        bytes += static_cast<char>(r.path.size());
+        bytes += r.path;
+        bytes += static_cast<char>(r.size >> 8);
+        bytes += static_cast<char>(r.size & 0xff);
+    }
+    return bytes;
+}
+
+bool write_tree_seeds(const std::filesystem::path& root) {
+    std::error_code error;
+    std::filesystem::create_directories(root / "trees", error);
+    for (const tree_seed& s : tree_seeds()) {
+        const std::string path = (root / "trees" / (std::string(s.name) + ".tree")).string();
+        if (error || !pod_writer::write_file(path, tree_input(s))) return false;
+    }
+    return true;
+}
+
 bool write_seed(const std::filesystem::path& root, const seed& s) {
     std::error_code error;
     std::filesystem::create_directories(root / s.folder, error);
@@ -149,6 +200,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "make_corpus: cannot write %s/%s\n", s.folder, s.name);
             return 1;
         }
+    }
+    if (!write_tree_seeds(argv[1])) {
+        std::fprintf(stderr, "make_corpus: cannot write the tree seeds\n");
+        return 1;
     }
     return 0;
 }

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Builds a Release tool and the workload writer in build-bench/, then times extraction against
-# GNU tar (see bench/README.md). Work files go to bench/work/ and are removed as it goes.
-# Extra arguments go to bench/bench_extract.py (e.g. --rounds 3 --workloads small).
+# Builds Release programs and the workload writer in build-bench/, then times extraction against
+# GNU tar and packing against tar -cf (see bench/README.md). Work files go to bench/work/ and are
+# removed as it goes.
+#   scripts/bench.sh [extract|pack] [ARGUMENTS]
+# With no first word both run; arguments go to bench/bench_extract.py or bench/bench_pack.py
+# (e.g. extract --rounds 3 --workloads small, or pack --rounds 3).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -24,7 +27,21 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZELMAR_BENCH=ON -DZELM
     >/dev/null
 cmake --build "$build" --parallel 2 >/dev/null
 
-exec python3 "$root/bench/bench_extract.py" \
-    --tool "$build/Zelmar_decruncher" \
-    --make-workloads "$build/bench/make_workloads" \
-    --work "$root/bench/work" "$@"
+which=both
+if [[ ${1:-} == extract || ${1:-} == pack ]]; then
+    which=$1
+    shift
+fi
+if [[ $which != pack ]]; then
+    python3 "$root/bench/bench_extract.py" \
+        --tool "$build/Zelmar_decruncher" \
+        --make-workloads "$build/bench/make_workloads" \
+        --work "$root/bench/work" "$@"
+fi
+if [[ $which != extract ]]; then
+    python3 "$root/bench/bench_pack.py" \
+        --packer "$build/Zelmar_cruncher" \
+        --unpacker "$build/Zelmar_decruncher" \
+        --make-workloads "$build/bench/make_workloads" \
+        --work "$root/bench/work" "$@"
+fi

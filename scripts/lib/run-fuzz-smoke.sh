@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # A bounded fuzzing run for the test command: builds the harnesses, checks the committed seed
-# corpus is what fuzz/make_corpus writes, replays the long seeds, then fuzzes both harnesses at
-# once from a copy of the corpus with a fixed seed. Exits non-zero on any finding.
-#   ZELMAR_FUZZ_SMOKE_SECONDS  fuzzing time per harness (default 45)
+# corpus is what fuzz/make_corpus writes, replays the long seeds, then fuzzes the three harnesses
+# at once from a copy of the corpus with a fixed seed. Exits non-zero on any finding.
+#   ZELMAR_FUZZ_SMOKE_SECONDS  fuzzing time per harness (default 40)
 set -euo pipefail
 
 # shellcheck source=fuzz-common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/fuzz-common.sh"
 root=$(fuzz_repo_root)
 build=${ZELMAR_FUZZ_BUILD:-$root/build-fuzz}
-seconds=${ZELMAR_FUZZ_SMOKE_SECONDS:-45}
+seconds=${ZELMAR_FUZZ_SMOKE_SECONDS:-40}
 
 work=$(fuzz_scratch)
 trap 'rm -rf "$work"' EXIT
@@ -20,7 +20,7 @@ mkdir -p "$TMPDIR" "$work/artifacts"
 fuzz_build "$root" "$build"
 
 "$build/fuzz/make_corpus" "$work/generated"
-for part in shared large; do
+for part in shared large trees; do
     if ! diff -r "$work/generated/$part" "$root/fuzz/corpus/$part"; then
         echo "fuzz/corpus/$part differs from what make_corpus writes; see fuzz/README.md" >&2
         exit 1
@@ -30,16 +30,19 @@ done
 mapfile -t options < <(fuzz_options "$work/artifacts")
 large=("$root"/fuzz/corpus/large/*)
 
-# Runs one harness in the background; its log is checked afterwards.
+# Runs one harness in the background from a copy of its seeds (a part of fuzz/corpus), after
+# replaying the given long seeds whole; its log is checked afterwards.
 start_harness() {
-    local harness=$1 corpus=$work/corpus-$1
+    local harness=$1 part=$2 corpus=$work/corpus-$1
+    shift 2
     mkdir -p "$corpus"
-    cp "$root"/fuzz/corpus/shared/* "$corpus"/
-    if [[ -d $root/fuzz/corpus/regressions ]]; then
+    cp "$root/fuzz/corpus/$part"/* "$corpus"/
+    if [[ $part == shared && -d $root/fuzz/corpus/regressions ]]; then
         cp "$root"/fuzz/corpus/regressions/* "$corpus"/
     fi
+    local replay=("$@")
     {
-        "$build/fuzz/$harness" "${options[@]}" "${large[@]}" &&
+        if ((${#replay[@]} > 0)); then "$build/fuzz/$harness" "${options[@]}" "${replay[@]}"; fi &&
             "$build/fuzz/$harness" "${options[@]}" -max_len="$fuzz_max_len" -seed=1 \
                 -max_total_time="$seconds" "$corpus"
     } >"$work/$harness.log" 2>&1 &
@@ -56,16 +59,19 @@ check_harness() {
     grep -E '^Done ' "$work/$harness.log" | sed "s/^/$harness: /"
 }
 
-start_harness fuzz_reader
-reader=$!
-start_harness fuzz_extract
-extract=$!
-reader_status=0 extract_status=0
-wait "$reader" || reader_status=$?
-wait "$extract" || extract_status=$?
+harnesses=(fuzz_reader fuzz_extract fuzz_roundtrip)
+start_harness fuzz_reader shared "${large[@]}"
+pids=($!)
+start_harness fuzz_extract shared "${large[@]}"
+pids+=($!)
+start_harness fuzz_roundtrip trees
+pids+=($!)
 failed=0
-check_harness fuzz_reader "$reader_status" || failed=$((failed + 1))
-check_harness fuzz_extract "$extract_status" || failed=$((failed + 1))
-echo "fuzz_smoke: $((2 - failed)) passed, $failed failed"
+for i in "${!harnesses[@]}"; do
+    status=0
+    wait "${pids[$i]}" || status=$?
+    check_harness "${harnesses[$i]}" "$status" || failed=$((failed + 1))
+done
+echo "fuzz_smoke: $((${#harnesses[@]} - failed)) passed, $failed failed"
 # The log tail above shows the failing input in Base64; the scratch folder goes on exit.
 ((failed == 0))

@@ -1,0 +1,223 @@
+// Any byte string as a folder tree and a comment, packed by the packer and unpacked again by
+// the unpacker, both run in-process. A run that should store the tree must give the archive
+// worked out here from the tree alone (entries in byte order of their stored names, data
+// behind the directory in entry order), and unpacking it must give back every file byte for
+// byte. A run that should be refused must leave no archive and no partial file behind.
+//
+// Input: one byte L, then L comment bytes (cut at a NUL, as a command line would), then
+// records of one byte N, N path bytes ('/' between components) and two size bytes.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+
+#include "cruncher/run.h"
+#include "fuzz_checks.h"
+#include "tool/run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using fuzz_checks::require;
+
+// Paths with '/' between components, and their bytes.
+using tree = std::map<std::string, std::string>;
+
+constexpr std::size_t most_files = 24;
+constexpr std::size_t largest_file = 3000;
+
+struct reader {
+    const std::uint8_t* at;
+    const std::uint8_t* end;
+    bool done() const { return at == end; }
+    std::uint8_t byte() { return done() ? 0 : *at++; }
+    std::string bytes(std::size_t count) {
+        std::string out;
+        while (count-- > 0 && !done()) out.push_back(static_cast<char>(*at++));
+        return out;
+    }
+};
+
+// A path the file system can hold: no empty, "." or ".." components, no NUL.
+std::string usable_path(const std::string& raw) {
+    std::string path, component;
+    auto flush = [&] {
+        if (component.empty()) return;
+        if (component == "." || component == "..") component.insert(0, "_");
+        path += (path.empty() ? "" : "/") + component;
+        component.clear();
+    };
+    for (const char c : raw) {
+        if (c == '/') {
+            flush();
+        } else {
+            component.push_back(c == '\0' ? 'N' : c);
+        }
+    }
+    flush();
+    return path;
+}
+
+// False when path would be a file and a folder at once with what the tree holds.
+bool fits(const tree& files, const std::string& path) {
+    if (files.contains(path)) return false;
+    for (std::size_t cut = path.find('/'); cut != std::string::npos;
+         cut = path.find('/', cut + 1)) {
+        if (files.contains(path.substr(0, cut))) return false;
+    }
+    const auto after = files.lower_bound(path + '/');
+    return after == files.end() || !after->first.starts_with(path + '/');
+}
+
+std::string data_for(std::size_t index, std::size_t size) {
+    std::string data(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) data[i] = static_cast<char>(i * 31 + index * 7);
+    return data;
+}
+
+std::string stored_name(const std::string& path) {
+    std::string name = path;
+    for (char& c : name) c = c == '/' ? '\\' : c;
+    return name;
+}
+
+// This file's own copy of the name rule, on purpose: one mistake cannot hide in both. path has
+// '/' between components, so a '\' in it is part of a name.
+bool storable(const std::string& path) {
+    return path.size() <= 32 && path.find('\\') == std::string::npos;
+}
+
+void put_u32(std::string& out, std::uint64_t value) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(value >> (8 * i)));
+}
+
+void put_field(std::string& out, const std::string& text, std::size_t width) {
+    out += text;
+    out.append(width - text.size(), '\0');
+}
+
+std::string expected_archive(const tree& files, const std::string& comment) {
+    std::map<std::string, std::string> by_name;
+    for (const auto& [path, data] : files) by_name[stored_name(path)] = data;
+    std::string out;
+    put_u32(out, by_name.size());
+    put_field(out, comment, 80);
+    std::uint64_t offset = 84 + 40 * by_name.size();
+    for (const auto& [name, data] : by_name) {
+        put_field(out, name, 32);
+        put_u32(out, data.size());
+        put_u32(out, offset);
+        offset += data.size();
+    }
+    for (const auto& [name, data] : by_name) out += data;
+    return out;
+}
+
+std::string contents_of(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    require(in.good(), "open a file to compare");
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+tree files_below(const fs::path& root) {
+    tree found;
+    std::error_code error;
+    for (fs::recursive_directory_iterator at(root, error), end; !error && at != end;
+         at.increment(error)) {
+        const fs::file_status status = at->symlink_status(error);
+        require(!error && (fs::is_directory(status) || fs::is_regular_file(status)),
+                "only files and folders in a tree");
+        if (fs::is_regular_file(status)) {
+            found[at->path().lexically_relative(root).generic_string()] = contents_of(at->path());
+        }
+    }
+    require(!error, "walk a tree");
+    return found;
+}
+
+std::set<std::string> names_in(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& item : fs::directory_iterator(folder)) {
+        names.insert(item.path().filename().string());
+    }
+    return names;
+}
+
+fs::path the_run;
+int home_folder = -1;
+
+void lay_out(const tree& files) {
+    for (const auto& [path, data] : files) {
+        fs::create_directories((the_run / "in" / path).parent_path());
+        std::ofstream out(the_run / "in" / path, std::ios::binary);
+        out << data;
+        require(out.good(), "write a file of the tree");
+    }
+}
+
+void remove_scratch() {
+    std::error_code ignored;
+    fs::remove_all(the_run.parent_path(), ignored);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    require(std::freopen("/dev/null", "w", stdout) != nullptr, "silence stdout");
+    std::string pattern = (fs::temp_directory_path() / "zelmar-roundtrip-XXXXXX").string();
+    require(::mkdtemp(pattern.data()) != nullptr, "make the scratch folder");
+    the_run = fs::path(pattern) / "run";
+    home_folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    require(home_folder >= 0, "remember the starting folder");
+    std::atexit(remove_scratch);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    reader input{data, data + size};
+    std::string comment = input.bytes(input.byte());
+    comment = comment.substr(0, comment.find('\0'));
+    tree files;
+    for (std::size_t index = 0; !input.done() && files.size() < most_files; ++index) {
+        const std::string path = usable_path(input.bytes(input.byte()));
+        const std::size_t length = (input.byte() << 8 | input.byte()) % (largest_file + 1);
+        if (!path.empty() && fits(files, path)) files[path] = data_for(index, length);
+    }
+    bool all_storable = true;
+    for (const auto& [path, bytes] : files)
+        all_storable = all_storable && storable(path);
+    const int expected_status = comment.size() > 80 ? 1 : all_storable ? 0 : 6;
+
+    std::error_code error;
+    require(fs::create_directories(the_run / "in", error), "make the run's folder");
+    lay_out(files);
+    require(::chdir(the_run.c_str()) == 0, "enter the run's folder");
+    const char* const pack_arguments[] = {"game.pod", "in", comment.c_str()};
+    const int status = static_cast<int>(cruncher::run_cruncher(pack_arguments));
+    std::fflush(stdout);
+    if (status != expected_status)
+        std::fprintf(stderr, "status %d, expected %d\n", status, expected_status);
+    require(status == expected_status, "the packer's exit status");
+    if (status == 0) {
+        require(contents_of("game.pod") == expected_archive(files, comment), "archive bytes");
+        const char* const unpack_arguments[] = {"game.pod"};
+        require(run_tool(unpack_arguments) == exit_status::success, "the unpacker succeeds");
+        std::fflush(stdout);
+        require(files_below(the_run / "data" / "game") == files, "unpacked tree");
+        require(files_below(the_run / "in") == files, "the packed tree is left as it was");
+    } else {
+        require(names_in(the_run) == std::set<std::string>{"in"}, "nothing written when refused");
+    }
+    require(::fchdir(home_folder) == 0, "return to the starting folder");
+    fs::remove_all(the_run, error);
+    require(!error, "remove the run's folder");
+    return 0;
+}
