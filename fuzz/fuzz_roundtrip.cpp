@@ -192,8 +192,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!path.empty() && fits(files, path)) files[path] = data_for(index, length);
     }
     bool all_storable = true;
-    for (const auto& [path, bytes] : files)
-        all_storable = all_storable && storable(path);
+    for (const auto& [path, bytes] : files) all_storable = all_storable && storable(path);
     const int expected_status = comment.size() > 80 ? 1 : all_storable ? 0 : 6;
 
     std::error_code error;

@@ -113,7 +113,8 @@ void forget_folder(folder_mark& mark);
 
 }  // namespace platform
 
-// ---- what the packer needs: walking a folder, reading its files, replacing an archive ----
+// ---- what the packer needs (platform_*_packing.cpp): walking a folder, reading its files,
+// replacing an archive ----
 
 namespace platform {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "pod/archive_path.h"
 #include "name_policy.h"
 #include "platform/platform.h"
+#include "pod/archive_path.h"
 
 namespace {
 
