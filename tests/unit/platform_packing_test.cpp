@@ -1,8 +1,11 @@
-// The POSIX calls the packer relies on: what a folder listing says, where a folder lies, and
-// the removal of an unfinished archive when the process is interrupted.
+// The POSIX calls the packer relies on: what a folder listing says (a link, pipe or socket is
+// never taken for a file or folder), where a folder lies, and the removal of an unfinished
+// archive when the process is interrupted.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +29,14 @@ TEST(platform_packing, lists_files_folders_and_everything_else_without_following
     fs::create_directory_symlink("folder", at / "link_to_folder");
     fs::create_symlink("nowhere", at / "dangling");
     ASSERT_EQ(::mkfifo((at / "pipe").c_str(), 0644), 0);
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    const std::string socket_path = (at / "socket").string();
+    ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+    std::copy(socket_path.begin(), socket_path.end(), address.sun_path);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(listener);
 
     std::vector<platform::folder_item> items;
     ASSERT_TRUE(platform::list_folder(at.string(), items));
@@ -40,7 +51,8 @@ TEST(platform_packing, lists_files_folders_and_everything_else_without_following
                                                                         {"folder", folder},
                                                                         {"link_to_file", other},
                                                                         {"link_to_folder", other},
-                                                                        {"pipe", other}}));
+                                                                        {"pipe", other},
+                                                                        {"socket", other}}));
     EXPECT_EQ(items[1].size, 5u);
     EXPECT_FALSE(platform::list_folder((at / "missing").string(), items));
 }
