@@ -163,6 +163,48 @@ void lay_out(const tree& files) {
     }
 }
 
+struct packing_input {
+    std::string comment;
+    tree files;
+};
+
+packing_input read_input(reader input) {
+    packing_input read;
+    read.comment = input.bytes(input.byte());
+    read.comment = read.comment.substr(0, read.comment.find('\0'));
+    for (std::size_t index = 0; !input.done() && read.files.size() < most_files; ++index) {
+        const std::string path = usable_path(input.bytes(input.byte()));
+        const std::size_t length = (input.byte() << 8 | input.byte()) % (largest_file + 1);
+        if (!path.empty() && fits(read.files, path)) read.files[path] = data_for(index, length);
+    }
+    return read;
+}
+
+int expected_status(const packing_input& input) {
+    if (input.comment.size() > 80) return 1;
+    for (const auto& [path, bytes] : input.files) {
+        if (!storable(path)) return 6;
+    }
+    return 0;
+}
+
+int pack(const packing_input& input) {
+    const char* const arguments[] = {"game.pod", "in", input.comment.c_str()};
+    const int status = static_cast<int>(cruncher::run_cruncher(arguments));
+    std::fflush(stdout);
+    return status;
+}
+
+void check_stored(const packing_input& input) {
+    require(contents_of("game.pod") == expected_archive(input.files, input.comment),
+            "archive bytes");
+    const char* const arguments[] = {"game.pod"};
+    require(run_tool(arguments) == exit_status::success, "the unpacker succeeds");
+    std::fflush(stdout);
+    require(files_below(the_run / "data" / "game") == input.files, "unpacked tree");
+    require(files_below(the_run / "in") == input.files, "the packed tree is left as it was");
+}
+
 void remove_scratch() {
     std::error_code ignored;
     fs::remove_all(the_run.parent_path(), ignored);
@@ -182,36 +224,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    reader input{data, data + size};
-    std::string comment = input.bytes(input.byte());
-    comment = comment.substr(0, comment.find('\0'));
-    tree files;
-    for (std::size_t index = 0; !input.done() && files.size() < most_files; ++index) {
-        const std::string path = usable_path(input.bytes(input.byte()));
-        const std::size_t length = (input.byte() << 8 | input.byte()) % (largest_file + 1);
-        if (!path.empty() && fits(files, path)) files[path] = data_for(index, length);
-    }
-    bool all_storable = true;
-    for (const auto& [path, bytes] : files) all_storable = all_storable && storable(path);
-    const int expected_status = comment.size() > 80 ? 1 : all_storable ? 0 : 6;
-
+    const packing_input input = read_input({data, data + size});
+    const int expected = expected_status(input);
     std::error_code error;
     require(fs::create_directories(the_run / "in", error), "make the run's folder");
-    lay_out(files);
+    lay_out(input.files);
     require(::chdir(the_run.c_str()) == 0, "enter the run's folder");
-    const char* const pack_arguments[] = {"game.pod", "in", comment.c_str()};
-    const int status = static_cast<int>(cruncher::run_cruncher(pack_arguments));
-    std::fflush(stdout);
-    if (status != expected_status)
-        std::fprintf(stderr, "status %d, expected %d\n", status, expected_status);
-    require(status == expected_status, "the packer's exit status");
+    const int status = pack(input);
+    if (status != expected) std::fprintf(stderr, "status %d, expected %d\n", status, expected);
+    require(status == expected, "the packer's exit status");
     if (status == 0) {
-        require(contents_of("game.pod") == expected_archive(files, comment), "archive bytes");
-        const char* const unpack_arguments[] = {"game.pod"};
-        require(run_tool(unpack_arguments) == exit_status::success, "the unpacker succeeds");
-        std::fflush(stdout);
-        require(files_below(the_run / "data" / "game") == files, "unpacked tree");
-        require(files_below(the_run / "in") == files, "the packed tree is left as it was");
+        check_stored(input);
     } else {
         require(names_in(the_run) == std::set<std::string>{"in"}, "nothing written when refused");
     }

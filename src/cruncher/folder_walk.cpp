@@ -32,8 +32,9 @@ std::optional<failure> add_file(const walk_place& file, std::uint64_t size,
                                 std::vector<pod::pod_entry>& entries) {
     if (!file.storable) return failure{failure_text::backslash_in_name, file.stored};
     pod::pod_entry entry;
-    if (!pod::set_name(entry, file.stored))
+    if (!pod::set_name(entry, file.stored)) {
         return failure{failure_text::name_too_long, file.stored};
+    }
     if (size > largest_size) return failure{failure_text::file_too_large, file.stored};
     if (entries.size() >= largest_count) return failure{failure_text::too_many_files, {}};
     entry.size = static_cast<std::uint32_t>(size);
