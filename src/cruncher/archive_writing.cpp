@@ -1,7 +1,7 @@
 #include "archive_writing.h"
 
+#include <algorithm>
 #include <memory>
-#include <vector>
 
 #include "platform/platform.h"
 

@@ -2,12 +2,8 @@
 // Each expected archive is built with the tests' writer, entries listed in stored-name order.
 #include <sys/stat.h>
 
-#include <fstream>
-#include <set>
-
 #include "cli_case.h"
 #include "expected_packer_output.h"
-#include "scratch_folder.h"
 
 namespace fs = std::filesystem;
 using pod_writer::entry;
@@ -32,13 +28,6 @@ std::string summary_of(std::string_view comment, std::uint32_t count) {
 
 void make_folders(const fs::path& work, std::initializer_list<const char*> folders) {
     for (const char* folder : folders) fs::create_directories(work / folder);
-}
-
-// A file of the given size that takes no disk space.
-void make_sparse(const fs::path& path, std::uintmax_t size) {
-    fs::create_directories(path.parent_path());
-    { std::ofstream(path, std::ios::binary).flush(); }
-    fs::resize_file(path, size);
 }
 
 const std::vector<entry> nested = {
@@ -258,46 +247,5 @@ const cli_case refusal_cases[] = {
      .runs = program::cruncher},
 };
 INSTANTIATE_TEST_SUITE_P(packing_refused, cli, testing::ValuesIn(refusal_cases), name_of_case);
-
-// ---- the format's 32-bit limits, met with sparse files the tree listing must not read ----
-
-struct limit_case {
-    std::string label;
-    std::map<std::string, std::uintmax_t> sizes;  // files below in/, all sparse
-    std::string output;
-};
-
-const limit_case limit_cases[] = {
-    {"file_of_4_gib", {{"a", 1}, {"huge", 0x100000000u}}, expected_packer::file_too_large("huge")},
-    {"data_that_would_start_past_4_gib",
-     {{"a", 0xffffffffu}, {"b", 1}},
-     expected_packer::data_past_4_gib("b")},
-};
-
-std::set<std::string> names_in(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& item : fs::directory_iterator(folder)) {
-        names.insert(item.path().filename().string());
-    }
-    return names;
-}
-
-class packing_limit : public testing::TestWithParam<limit_case> {};
-
-TEST_P(packing_limit, stops_before_anything_is_written) {
-    const limit_case& c = GetParam();
-    scratch_folder scratch;
-    const fs::path work = scratch.path() / "work";
-    for (const auto& [name, size] : c.sizes) make_sparse(work / "in" / name, size);
-
-    const tool_run run = run_tool_process({"x.pod", "in"}, work, {}, program::cruncher);
-
-    EXPECT_EQ(run.out, expected::as_delivered(expected_packer::banner() + blank_line + c.output));
-    EXPECT_EQ(run.status, 7);
-    EXPECT_EQ(names_in(work), std::set<std::string>{"in"});
-}
-
-INSTANTIATE_TEST_SUITE_P(packing, packing_limit, testing::ValuesIn(limit_cases),
-                         [](const auto& info) { return info.param.label; });
 
 }  // namespace

@@ -1,0 +1,90 @@
+// The packer at the edges no case table can show: the format's 32-bit limits, met with sparse
+// files the tree listing must not read, and a link standing where the archive goes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+
+#include "expected_output.h"
+#include "expected_packer_output.h"
+#include "pod_writer.h"
+#include "scratch_folder.h"
+#include "tool_process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A file of the given size that takes no disk space.
+void make_sparse(const fs::path& path, std::uintmax_t size) {
+    fs::create_directories(path.parent_path());
+    { std::ofstream(path, std::ios::binary).flush(); }
+    fs::resize_file(path, size);
+}
+
+struct limit_case {
+    std::string label;
+    std::map<std::string, std::uintmax_t> sizes;  // files below in/, all sparse
+    std::string output;
+};
+
+const limit_case limit_cases[] = {
+    {"file_of_4_gib", {{"a", 1}, {"huge", 0x100000000u}}, expected_packer::file_too_large("huge")},
+    {"data_that_would_start_past_4_gib",
+     {{"a", 0xffffffffu}, {"b", 1}},
+     expected_packer::data_past_4_gib("b")},
+};
+
+std::set<std::string> names_in(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& item : fs::directory_iterator(folder)) {
+        names.insert(item.path().filename().string());
+    }
+    return names;
+}
+
+class packing_limit : public testing::TestWithParam<limit_case> {};
+
+TEST_P(packing_limit, stops_before_anything_is_written) {
+    const limit_case& c = GetParam();
+    scratch_folder scratch;
+    const fs::path work = scratch.path() / "work";
+    for (const auto& [name, size] : c.sizes) make_sparse(work / "in" / name, size);
+
+    const tool_run run = run_tool_process({"x.pod", "in"}, work, {}, program::cruncher);
+
+    EXPECT_EQ(run.out, expected::as_delivered(expected_packer::banner() + "\n" + c.output));
+    EXPECT_EQ(run.status, 7);
+    EXPECT_EQ(names_in(work), std::set<std::string>{"in"});
+}
+
+INSTANTIATE_TEST_SUITE_P(packing, packing_limit, testing::ValuesIn(limit_cases),
+                         [](const auto& info) { return info.param.label; });
+
+std::string contents_of(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The archive is renamed into place, so a link standing there is replaced and what it points
+// at is left alone.
+TEST(packing_target, a_link_at_the_archive_path_is_replaced_not_followed) {
+    scratch_folder scratch;
+    const fs::path work = scratch.path() / "work";
+    fs::create_directories(work / "in");
+    ASSERT_TRUE(pod_writer::write_file((work / "in/f").string(), "1"));
+    ASSERT_TRUE(pod_writer::write_file((work / "victim").string(), "keep"));
+    fs::create_symlink("victim", work / "x.pod");
+
+    const tool_run run = run_tool_process({"x.pod", "in"}, work, {}, program::cruncher);
+
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(work / "x.pod")));
+    EXPECT_EQ(contents_of(work / "x.pod"), pod_writer::build({.entries = {{"f", "1"}}}));
+    EXPECT_EQ(contents_of(work / "victim"), "keep");
+}
+
+}  // namespace
