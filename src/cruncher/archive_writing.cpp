@@ -23,7 +23,7 @@ struct temporary_archive {
     bool placed = false;
     ~temporary_archive() {
         if (platform::is_open(file)) platform::close_handle(file);
-        if (!path.empty() && !placed) platform::remove_output_file(path);
+        if (!path.empty() && !placed) platform::remove_new_file(path);
         platform::disarm_removal();
     }
 };
@@ -120,7 +120,7 @@ std::optional<failure> write_archive(const std::string& archive_path, const std:
         if (auto failed = copy_file_data(temporary.file, folder, entries[i], buffer)) return failed;
         say_progress(i + 1, count, pod::name_of(entries[i]));
     }
-    const bool closed = platform::close_output_file(temporary.file);
+    const bool closed = platform::close_new_file(temporary.file);
     temporary.file = {};
     if (!closed || !platform::replace_file(temporary.path, archive_path)) return cannot_write();
     temporary.placed = true;

@@ -153,6 +153,12 @@ enum class create_status { ok, exists, failed };
 // Writes all bytes at the file's current position.
 [[nodiscard]] bool write_bytes(handle file, std::span<const std::uint8_t> bytes);
 
+// Closes a file made by create_new_file; false when its data may not have reached the disk.
+[[nodiscard]] bool close_new_file(handle file);
+
+// Removes a file made by create_new_file that is not to be kept.
+void remove_new_file(const std::string& path);
+
 // Puts from in to's place in one step; whatever stood at to (a link included) is replaced.
 [[nodiscard]] bool replace_file(const std::string& from, const std::string& to);
 

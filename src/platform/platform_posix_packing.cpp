@@ -138,6 +138,10 @@ bool write_bytes(handle file, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
+bool close_new_file(handle file) { return ::close(fd_of(file)) == 0 || errno == EINTR; }
+
+void remove_new_file(const std::string& path) { ::unlink(path.c_str()); }
+
 bool replace_file(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
 }

@@ -159,6 +159,10 @@ bool write_bytes(handle file, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
+bool close_new_file(handle file) { return CloseHandle(native(file)) != 0; }
+
+void remove_new_file(const std::string& path) { DeleteFileA(path.c_str()); }
+
 bool replace_file(const std::string& from, const std::string& to) {
     return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 }
