@@ -110,7 +110,14 @@ std::map<std::string, std::string> random_tree(random_source& random, bool high_
 
 class generated_tree : public testing::TestWithParam<int> {};
 
+// Each run of a Windows build costs about a second under emulation, so that run tries the first
+// trees only; the native run tries them all.
+constexpr int trees_for_windows = 8;
+
 TEST_P(generated_tree, packs_and_unpacks_back_unchanged) {
+    if (testing_windows_build() && GetParam() >= trees_for_windows) {
+        GTEST_SKIP() << "the Windows run tries the first " << trees_for_windows << " trees";
+    }
     random_source random{0x5eed0000u + static_cast<std::uint64_t>(GetParam())};
     // Wine reads names as UTF-8, so high bytes do not reach a Windows build unchanged.
     const bool high_bytes = !testing_windows_build();
