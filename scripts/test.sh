@@ -5,7 +5,7 @@
 #     emulated i386 user space (scripts/lib/ensure-win32-env.sh makes it, scripts/lib/win32-run
 #     runs a program in it);
 #   - the native suite again under AddressSanitizer and UndefinedBehaviorSanitizer;
-#   - a bounded run of both fuzzers.
+#   - a bounded run of the three fuzzers.
 # `scripts/test.sh windows` builds what the Windows run needs and runs only that.
 set -euo pipefail
 cd "$(dirname "$0")/.."
