@@ -1,12 +1,15 @@
 // The packer at the edges no case table can show: the format's 32-bit limits, met with sparse
-// files the tree listing must not read, and a link standing where the archive goes.
+// files the tree listing must not read, a link standing where the archive goes, and a run
+// interrupted while it writes.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
+#include <string>
 
 #include "expected_output.h"
 #include "expected_packer_output.h"
@@ -86,5 +89,37 @@ TEST(packing_target, a_link_at_the_archive_path_is_replaced_not_followed) {
     EXPECT_EQ(contents_of(work / "x.pod"), pod_writer::build({.entries = {{"f", "1"}}}));
     EXPECT_EQ(contents_of(work / "victim"), "keep");
 }
+
+class packing_interrupted : public testing::TestWithParam<int> {};
+
+// The signal is sent once the new file holds bytes, while the files' data is being copied.
+TEST_P(packing_interrupted, leaves_the_earlier_archive_and_no_partial_file) {
+    // Wine hands a Windows program SIGINT as Ctrl-C, and ends it in a way of its own.
+    const bool windows = testing_windows_build();
+    if (windows && GetParam() != SIGINT) GTEST_SKIP() << "no Windows counterpart under Wine";
+    scratch_folder scratch;
+    const fs::path work = scratch.path() / "work";
+    fs::create_directories(work / "in");
+    for (int i = 0; i < 3000; ++i) {
+        const std::string path = (work / "in" / std::to_string(i)).string();
+        ASSERT_TRUE(pod_writer::write_file(path, std::string(1024, 'd')));
+    }
+    ASSERT_TRUE(pod_writer::write_file((work / "x.pod").string(), "an earlier archive"));
+
+    const tool_run run = run_tool_process_interrupted({"x.pod", "in"}, work, work / "x.pod.partial",
+                                                      GetParam(), program::cruncher);
+
+    if (!windows) {
+        EXPECT_EQ(run.signal, GetParam());
+    }
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(names_in(work), (std::set<std::string>{"in", "x.pod"}));
+    EXPECT_EQ(contents_of(work / "x.pod"), "an earlier archive");
+}
+
+INSTANTIATE_TEST_SUITE_P(signals, packing_interrupted, testing::Values(SIGINT, SIGHUP, SIGTERM),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::string(sigabbrev_np(info.param));
+                         });
 
 }  // namespace
