@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform.h"
+
 namespace platform {
 namespace {
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform.h"
+
 namespace platform {
 namespace {
 
@@ -40,8 +41,10 @@ bool identify(const std::string& path, identity& found) {
     BY_HANDLE_FILE_INFORMATION information;
     const bool known = GetFileInformationByHandle(folder, &information) != 0;
     CloseHandle(folder);
-    found = {information.dwVolumeSerialNumber, information.nFileIndexHigh,
-             information.nFileIndexLow};
+    if (known) {
+        found = {information.dwVolumeSerialNumber, information.nFileIndexHigh,
+                 information.nFileIndexLow};
+    }
     return known;
 }
 
