@@ -111,6 +111,19 @@ const cli_case packing_cases[] = {
      .created = {{"x.pod", packed("", {{"BEL\x07.TXT", "b"}})}},
      .platforms = runs_on::posix_only,
      .runs = program::cruncher},
+    // On a POSIX console the C1 codes drive the terminal too; Wine passes no such names.
+    {.label = "c1_control_bytes_in_a_name_are_shown_as_question_marks",
+     .arguments = {"x.pod", "in"},
+     .inputs = {{"in/CSI\x9b"
+                 "2J.TXT",
+                 "c"}},
+     .output = expected_packer::all_stored("", {"CSI?2J.TXT"}),
+     .status = 0,
+     .created = {{"x.pod", packed("", {{"CSI\x9b"
+                                        "2J.TXT",
+                                        "c"}})}},
+     .platforms = runs_on::posix_only,
+     .runs = program::cruncher},
     {.label = "an_earlier_archive_is_replaced",
      .arguments = {"x.pod", "in"},
      .inputs = {{"in/f", "1"}, {"x.pod", "an earlier archive"}},
