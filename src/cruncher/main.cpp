@@ -4,6 +4,7 @@
 #include "run.h"
 
 int main(int argc, char** argv) {
+    platform::hold_standard_descriptors();
     platform::set_up_standard_output();
     platform::ignore_write_signals();
     const auto arguments = argc > 1 ? std::span<const char* const>(argv + 1, argc - 1)

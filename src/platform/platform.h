@@ -171,4 +171,8 @@ void disarm_removal();
 // process, so the run can clean up and report.
 void ignore_write_signals();
 
+// Standard descriptors the process was started without are opened on the null device, so no
+// file the program opens later takes one's place and receives its console text.
+void hold_standard_descriptors();
+
 }  // namespace platform

@@ -168,6 +168,13 @@ void remove_if_interrupted(const std::string& path) {
 
 void disarm_removal() { interrupt_armed = 0; }
 
+void hold_standard_descriptors() {
+    // open() takes the lowest free descriptor, so each one missing is filled in turn.
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) ::open("/dev/null", O_RDWR);
+    }
+}
+
 void ignore_write_signals() {
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);

@@ -182,4 +182,7 @@ void disarm_removal() { interrupt_armed = 0; }
 
 void ignore_write_signals() {}
 
+// A file opened later never takes the place of a standard handle here.
+void hold_standard_descriptors() {}
+
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -89,6 +90,50 @@ TEST(packing_target, a_link_at_the_archive_path_is_replaced_not_followed) {
     EXPECT_EQ(contents_of(work / "x.pod"), pod_writer::build({.entries = {{"f", "1"}}}));
     EXPECT_EQ(contents_of(work / "victim"), "keep");
 }
+
+// A console that goes away: the packing goes on to the end, and no text lands in the archive,
+// not even when the archive's new file takes the descriptor standard output left free.
+class packing_console : public testing::TestWithParam<output_to> {};
+
+TEST_P(packing_console, failing_standard_output_changes_nothing_stored) {
+    scratch_folder scratch;
+    const fs::path work = scratch.path() / "work";
+    fs::create_directories(work / "in");
+    pod_writer::archive expected;
+    // Enough progress text to fill the output buffer a few times over.
+    for (int i = 0; i < 3000; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%04d", i);
+        ASSERT_TRUE(pod_writer::write_file((work / "in" / name).string(), name));
+        expected.entries.push_back({name, name});
+    }
+
+    const tool_run run =
+        run_tool_process({"x.pod", "in"}, work, {.output = GetParam()}, program::cruncher);
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(contents_of(work / "x.pod"), pod_writer::build(expected));
+}
+
+std::string name_of_output(const testing::TestParamInfo<output_to>& info) {
+    switch (info.param) {
+        case output_to::file:
+            return "file";
+        case output_to::closed_pipe:
+            return "closed_pipe";
+        case output_to::full_device:
+            return "full_device";
+        case output_to::closed:
+            return "closed";
+    }
+    return "unknown";
+}
+
+INSTANTIATE_TEST_SUITE_P(packing, packing_console,
+                         testing::Values(output_to::closed_pipe, output_to::full_device,
+                                         output_to::closed),
+                         name_of_output);
 
 class packing_interrupted : public testing::TestWithParam<int> {};
 
