@@ -11,7 +11,6 @@ Run through scripts/bench.sh, which builds both programs and make_workloads firs
 
 import argparse
 import os
-import re
 import shutil
 import statistics
 import subprocess
@@ -19,7 +18,7 @@ import sys
 import time
 from pathlib import Path
 
-from bench_extract import TIME_TOOL, fail, floor_rss_kib, measured, tree_digest
+from bench_extract import TIME_TOOL, fail, floor_rss_kib, measured, total_syscalls, tree_digest
 
 # (ratio to tar -cf, peak RSS in MiB): no slower than tar, a few MiB plus 40 bytes a file.
 TARGET_RATIO = 1.0
@@ -82,10 +81,7 @@ def check_packed(tools, work):
 def syscalls_of(name, argv, work):
     trace = work / f"{name}.strace"
     run_once(name, argv, work, ["strace", "-c", "-f", "-o", str(trace)])
-    total = re.search(r"^\S+\s+\S+\s+\S+\s+(\d+)\s+(?:\d+\s+)?total$", trace.read_text(), re.M)
-    if not total:
-        fail(f"no total line in {trace}")
-    return int(total.group(1))
+    return total_syscalls(trace)
 
 
 def main():
