@@ -144,11 +144,10 @@ TEST_P(packing_interrupted, leaves_the_earlier_archive_and_no_partial_file) {
     if (windows && GetParam() != SIGINT) GTEST_SKIP() << "no Windows counterpart under Wine";
     scratch_folder scratch;
     const fs::path work = scratch.path() / "work";
-    fs::create_directories(work / "in");
-    for (int i = 0; i < 3000; ++i) {
-        const std::string path = (work / "in" / std::to_string(i)).string();
-        ASSERT_TRUE(pod_writer::write_file(path, std::string(1024, 'd')));
-    }
+    // Sparse, so it costs no disk, and large, so the copy is still under way when the signal
+    // comes; the signal comes long before much of it is written.
+    make_sparse(work / "in" / "big", std::uintmax_t{1} << 30);
+    ASSERT_TRUE(pod_writer::write_file((work / "in" / "small").string(), "s"));
     ASSERT_TRUE(pod_writer::write_file((work / "x.pod").string(), "an earlier archive"));
 
     const tool_run run = run_tool_process_interrupted({"x.pod", "in"}, work, work / "x.pod.partial",
