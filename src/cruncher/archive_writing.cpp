@@ -24,7 +24,7 @@ struct temporary_archive {
     ~temporary_archive() {
         if (platform::is_open(file)) platform::close_handle(file);
         if (!path.empty() && !placed) platform::remove_new_file(path);
-        platform::disarm_removal();
+        platform::forget_file_being_written();
     }
 };
 
@@ -34,9 +34,9 @@ bool create_temporary(const std::string& archive_path, temporary_archive& tempor
         if (attempt > 0) path += std::to_string(attempt);
         switch (platform::create_new_file(path, temporary.file)) {
             case platform::create_status::ok:
-                platform::remove_if_interrupted(path);
+                // Noted as soon as it is ours, so an interruption takes it away.
                 temporary.path = std::move(path);
-                return true;
+                return platform::note_file_being_written(temporary.path);
             case platform::create_status::exists:
                 break;
             case platform::create_status::failed:

@@ -4,9 +4,8 @@
 #include "run.h"
 
 int main(int argc, char** argv) {
-    platform::hold_standard_descriptors();
+    platform::set_up_process();
     platform::set_up_standard_output();
-    platform::ignore_write_signals();
     const auto arguments = argc > 1 ? std::span<const char* const>(argv + 1, argc - 1)
                                     : std::span<const char* const>();
     return static_cast<int>(cruncher::run_cruncher(arguments));

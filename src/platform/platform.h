@@ -38,13 +38,23 @@ extern const path_style native_path_style;
 // Windows console draws those bytes as letters of its code page.
 extern const bool console_obeys_c1_controls;
 
+// Called first thing by each program. Standard descriptors the process was started without are
+// opened on the null device, so no file opened later takes one's place and receives console
+// text; a failing write (a closed pipe, a file-size limit) comes back as an error instead of
+// ending the process; an interruption (Ctrl-C, a hang-up, a termination request) first removes
+// the file being written, then ends the process as the interruption would have. An
+// interruption ignored when the process starts stays ignored.
+void set_up_process();
+
 // Standard output: unbuffered on a terminal, so progress shows at once; fully buffered otherwise.
 void set_up_standard_output();
 
-// A failing write (a closed pipe, a file-size limit) comes back as an error instead of ending
-// the process; an interruption (Ctrl-C, a hang-up, a termination request) first removes the
-// output file being written, then ends the process as the interruption would have.
-void set_up_signals();
+// Until forgotten, an interruption removes the file at path (from the current folder). One file
+// at a time; note it only once it is surely the program's own, so an interruption just before
+// leaves a file rather than removing what stood at the name. False, and nothing noted, when the
+// path is too long to keep for the interruption handler.
+[[nodiscard]] bool note_file_being_written(const std::string& path);
+void forget_file_being_written();
 
 // Which file an open handle is: a name reached any other way can be told to be the same file.
 struct file_identity {
@@ -77,16 +87,16 @@ enum class open_status { ok, failed, is_link };
 // replaced, never written through, so its other names keep their bytes: a link is refused, not
 // followed (is_link); a folder, a file the user may not write and the archive itself (same file
 // as archive) are refused (failed); anything else is removed first. Until the file is closed or
-// discarded, an interruption removes it.
+// discarded, an interruption removes it (it is noted as the file being written).
 [[nodiscard]] open_status create_output_file(const std::string& name, const file_identity& archive,
                                              handle& file);
 
-// Closes a finished output file and keeps it; when the data may not have reached the disk the
-// file is removed and the answer is false.
-[[nodiscard]] bool close_output_file(handle file);
+// Closes a finished output file (name as it was created) and keeps it; when the data may not
+// have reached the disk the file is removed and the answer is false.
+[[nodiscard]] bool close_output_file(handle file, const std::string& name);
 
 // Closes and removes an output file that could not be written in full.
-void discard_output_file(handle file);
+void discard_output_file(handle file, const std::string& name);
 
 // What to do with a link standing where a folder is entered: the user's own folders are
 // followed, those an archive names are not.
@@ -161,18 +171,5 @@ void remove_new_file(const std::string& path);
 
 // Puts from in to's place in one step; whatever stood at to (a link included) is replaced.
 [[nodiscard]] bool replace_file(const std::string& from, const std::string& to);
-
-// While armed, an interrupt (Ctrl-C, hang-up, termination) removes path before the process
-// ends the way it would have ended anyway. One path at a time; disarm before it is renamed.
-void remove_if_interrupted(const std::string& path);
-void disarm_removal();
-
-// A closed standard output or a file size limit then fail a write instead of ending the
-// process, so the run can clean up and report.
-void ignore_write_signals();
-
-// Standard descriptors the process was started without are opened on the null device, so no
-// file the program opens later takes one's place and receives its console text.
-void hold_standard_descriptors();
 
 }  // namespace platform

@@ -1,14 +1,10 @@
 // POSIX implementation of the platform layer; on Linux the data copy stays in the kernel.
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 #include "platform.h"
 
@@ -57,30 +53,6 @@ copy_status copy_through_buffer(int source, std::uint64_t offset, std::uint64_t 
 bool is_link(const std::string& name) {
     struct stat status;
     return ::lstat(name.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
-}
-
-// The output file being written, by its name in the current folder, for the signal handler:
-// a fixed buffer and a flag, the only state a handler may safely read.
-char output_name[4096];
-volatile sig_atomic_t output_open = 0;
-
-void note_output_file(const std::string& name) {
-    std::memcpy(output_name, name.c_str(), name.size() + 1);
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    output_open = 1;
-}
-
-void forget_output_file() {
-    output_open = 0;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-}
-
-// Only async-signal-safe calls: the partial file goes, then the signal ends the process as it
-// would have without the tool's handler, so the shell sees the interruption.
-void on_interruption(int signal_number) {
-    if (output_open) ::unlink(output_name);
-    ::signal(signal_number, SIG_DFL);
-    ::raise(signal_number);
 }
 
 file_identity identity_of(const struct stat& status) {
@@ -144,32 +116,6 @@ copy_status copy_in_kernel(int source, std::uint64_t& offset, std::uint64_t& siz
 
 }  // namespace
 
-void set_up_standard_output() {
-    static char buffer[1 << 16];
-    if (::isatty(STDOUT_FILENO)) {
-        std::setvbuf(stdout, nullptr, _IONBF, 0);
-    } else {
-        std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
-    }
-}
-
-void set_up_signals() {
-    ::signal(SIGPIPE, SIG_IGN);
-    ::signal(SIGXFSZ, SIG_IGN);
-    const int interruptions[] = {SIGINT, SIGHUP, SIGTERM};
-    struct sigaction handler = {};
-    handler.sa_handler = on_interruption;
-    sigemptyset(&handler.sa_mask);
-    for (const int signal_number : interruptions) sigaddset(&handler.sa_mask, signal_number);
-    for (const int signal_number : interruptions) {
-        struct sigaction before;
-        // One ignored when the tool starts (nohup, a background job) stays ignored.
-        if (::sigaction(signal_number, &handler, &before) == 0 && before.sa_handler == SIG_IGN) {
-            ::sigaction(signal_number, &before, nullptr);
-        }
-    }
-}
-
 bool identify_file(handle file, file_identity& identity) {
     struct stat status;
     if (::fstat(fd_of(file), &status) != 0) return false;
@@ -226,7 +172,6 @@ copy_status copy_range(handle source, std::uint64_t offset, std::uint64_t size, 
 
 open_status create_output_file(const std::string& name, const file_identity& archive,
                                handle& file) {
-    if (name.size() >= sizeof output_name) return open_status::failed;
     // A fresh tree costs the one open; only a name already taken pays for its replacement.
     int fd = create_new_file(name);
     if (fd < 0 && errno == EEXIST) {
@@ -237,23 +182,27 @@ open_status create_output_file(const std::string& name, const file_identity& arc
     if (fd < 0) return errno == ELOOP ? open_status::is_link : open_status::failed;
     // Noted once it is surely ours: a signal just before leaves an empty file, never removes
     // what stood at the name.
-    note_output_file(name);
+    if (!note_file_being_written(name)) {
+        ::close(fd);
+        ::unlink(name.c_str());
+        return open_status::failed;
+    }
     file = handle_of(fd);
     return open_status::ok;
 }
 
-bool close_output_file(handle file) {
+bool close_output_file(handle file, const std::string& name) {
     // Every byte is written: an interruption from here on keeps the file.
-    forget_output_file();
+    forget_file_being_written();
     if (::close(fd_of(file)) == 0 || errno == EINTR) return true;
-    ::unlink(output_name);
+    ::unlink(name.c_str());
     return false;
 }
 
-void discard_output_file(handle file) {
+void discard_output_file(handle file, const std::string& name) {
     ::close(fd_of(file));
-    ::unlink(output_name);
-    forget_output_file();
+    ::unlink(name.c_str());
+    forget_file_being_written();
 }
 
 open_status make_and_enter_folder(const std::string& name, link_policy links) {

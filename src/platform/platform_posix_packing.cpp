@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 
 #include "platform.h"
@@ -34,16 +33,6 @@ bool same_file(const struct stat& a, const struct stat& b) {
 
 // Longer than any path: a cycle in ".." (which no file system has) cannot loop for ever.
 constexpr int deepest_walk_up = 65536;
-
-// The path removed on an interrupt: a fixed buffer, so the handler needs no allocation.
-char interrupt_path[4096];
-volatile std::sig_atomic_t interrupt_armed = 0;
-
-extern "C" void remove_then_reraise(int signal_number) {
-    if (interrupt_armed) ::unlink(interrupt_path);
-    // The handler was installed with SA_RESETHAND, so this ends the process as the signal would.
-    ::raise(signal_number);
-}
 
 }  // namespace
 
@@ -145,39 +134,6 @@ void remove_new_file(const std::string& path) { ::unlink(path.c_str()); }
 
 bool replace_file(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
-}
-
-void remove_if_interrupted(const std::string& path) {
-    interrupt_armed = 0;
-    if (path.size() >= sizeof interrupt_path) return;
-    std::memcpy(interrupt_path, path.c_str(), path.size() + 1);
-    struct sigaction action = {};
-    action.sa_handler = remove_then_reraise;
-    action.sa_flags = SA_RESETHAND;
-    sigemptyset(&action.sa_mask);
-    for (const int signal_number : {SIGINT, SIGHUP, SIGTERM}) {
-        // A signal the caller ignores (nohup, a background job) stays ignored.
-        struct sigaction before;
-        if (::sigaction(signal_number, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) {
-            continue;
-        }
-        ::sigaction(signal_number, &action, nullptr);
-    }
-    interrupt_armed = 1;
-}
-
-void disarm_removal() { interrupt_armed = 0; }
-
-void hold_standard_descriptors() {
-    // open() takes the lowest free descriptor, so each one missing is filled in turn.
-    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
-        if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) ::open("/dev/null", O_RDWR);
-    }
-}
-
-void ignore_write_signals() {
-    std::signal(SIGPIPE, SIG_IGN);
-    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace platform

@@ -2,7 +2,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "platform.h"
@@ -46,39 +45,11 @@ bool write_all(HANDLE file, const std::uint8_t* bytes, std::size_t length) {
     return true;
 }
 
-// The output file being written, for the console handler, which runs on a thread of its own:
-// the guard keeps the extraction from closing the handle while the handler uses it.
-SRWLOCK output_guard = SRWLOCK_INIT;
-HANDLE output_file = INVALID_HANDLE_VALUE;
-std::string output_name;
-
-void note_output_file(HANDLE file, const std::string& name) {
-    AcquireSRWLockExclusive(&output_guard);
-    output_file = file;
-    ReleaseSRWLockExclusive(&output_guard);
-    output_name = name;
-}
-
-// Leaves the guard held for the caller; the handle is no longer the handler's to touch.
-void take_output_file() {
-    AcquireSRWLockExclusive(&output_guard);
-    output_file = INVALID_HANDLE_VALUE;
-}
-
 bool delete_on_close(HANDLE file) {
     FILE_DISPOSITION_INFO disposition = {};
     disposition.DeleteFile = TRUE;
     return SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
                                       sizeof disposition) != 0;
-}
-
-// Ctrl-C, Ctrl-Break, closing the console: the file being written is removed when its handle
-// closes, and the guard stays held so the extraction goes no further; the default handler
-// then ends the process.
-BOOL WINAPI on_console_event(DWORD) {
-    AcquireSRWLockExclusive(&output_guard);
-    if (output_file != INVALID_HANDLE_VALUE) delete_on_close(output_file);
-    return FALSE;
 }
 
 file_identity identity_of(const BY_HANDLE_FILE_INFORMATION& information) {
@@ -87,9 +58,10 @@ file_identity identity_of(const BY_HANDLE_FILE_INFORMATION& information) {
 }
 
 HANDLE create_new_file(const std::string& name) {
-    // A reparse point at the name is the name's own object, never its target.
-    return CreateFileA(name.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    // A reparse point at the name is the name's own object, never its target. Shared for
+    // deletion, so an interruption can remove it while it is still open.
+    return CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                       CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
 }
 
 open_status judge_existing(HANDLE existing, const file_identity& archive) {
@@ -117,19 +89,6 @@ open_status clear_the_way(const std::string& name, const file_identity& archive)
 }
 
 }  // namespace
-
-void set_up_standard_output() {
-    static char buffer[1 << 16];
-    // A console, not any character device: _isatty also says yes for NUL.
-    DWORD mode = 0;
-    if (GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode)) {
-        std::setvbuf(stdout, nullptr, _IONBF, 0);
-    } else {
-        std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
-    }
-}
-
-void set_up_signals() { SetConsoleCtrlHandler(on_console_event, TRUE); }
 
 bool identify_file(handle file, file_identity& identity) {
     BY_HANDLE_FILE_INFORMATION information;
@@ -202,24 +161,28 @@ open_status create_output_file(const std::string& name, const file_identity& arc
         CloseHandle(created);
         return open_status::failed;
     }
-    note_output_file(created, name);
+    // Noted once it is surely ours: an interruption just before leaves an empty file.
+    if (!note_file_being_written(name)) {
+        CloseHandle(created);
+        DeleteFileA(name.c_str());
+        return open_status::failed;
+    }
     file = handle_of(created);
     return open_status::ok;
 }
 
-bool close_output_file(handle file) {
-    take_output_file();
+bool close_output_file(handle file, const std::string& name) {
+    // Every byte is written: an interruption from here on keeps the file.
+    forget_file_being_written();
     const bool closed = CloseHandle(native(file)) != 0;
-    ReleaseSRWLockExclusive(&output_guard);
-    if (!closed) DeleteFileA(output_name.c_str());
+    if (!closed) DeleteFileA(name.c_str());
     return closed;
 }
 
-void discard_output_file(handle file) {
-    take_output_file();
+void discard_output_file(handle file, const std::string& name) {
     CloseHandle(native(file));
-    ReleaseSRWLockExclusive(&output_guard);
-    DeleteFileA(output_name.c_str());
+    DeleteFileA(name.c_str());
+    forget_file_being_written();
 }
 
 }  // namespace platform

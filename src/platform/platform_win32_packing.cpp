@@ -67,15 +67,6 @@ bool cut_last_component(std::string& path) {
     return !path.empty();
 }
 
-// The path removed on an interrupt, fixed so the handler needs no allocation.
-char interrupt_path[MAX_PATH + 1];
-volatile LONG interrupt_armed = 0;
-
-BOOL WINAPI remove_on_console_event(DWORD) {
-    if (interrupt_armed) DeleteFileA(interrupt_path);
-    return FALSE;  // the default handler then ends the process
-}
-
 }  // namespace
 
 bool list_folder(const std::string& path, std::vector<folder_item>& items) {
@@ -169,20 +160,5 @@ void remove_new_file(const std::string& path) { DeleteFileA(path.c_str()); }
 bool replace_file(const std::string& from, const std::string& to) {
     return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 }
-
-void remove_if_interrupted(const std::string& path) {
-    interrupt_armed = 0;
-    if (path.size() >= sizeof interrupt_path) return;
-    std::memcpy(interrupt_path, path.c_str(), path.size() + 1);
-    SetConsoleCtrlHandler(remove_on_console_event, TRUE);
-    interrupt_armed = 1;
-}
-
-void disarm_removal() { interrupt_armed = 0; }
-
-void ignore_write_signals() {}
-
-// A file opened later never takes the place of a standard handle here.
-void hold_standard_descriptors() {}
 
 }  // namespace platform

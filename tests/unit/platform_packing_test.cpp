@@ -1,12 +1,9 @@
 // The POSIX calls the packer relies on: what a folder listing says (a link, pipe or socket is
-// never taken for a file or folder), where a folder lies, and the removal of an unfinished
-// archive when the process is interrupted.
+// never taken for a file or folder) and where a folder lies.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -80,32 +77,6 @@ TEST(platform_packing, tells_whether_a_folder_lies_within_another_by_identity) {
     };
     for (const row& r : rows) {
         EXPECT_EQ(platform::folder_within(r.folder.string(), r.outer), r.verdict) << r.folder;
-    }
-}
-
-// In a child, so the signal ends only the child.
-TEST(platform_packing, an_interrupt_removes_the_armed_file_then_ends_the_process) {
-    struct row {
-        int signal_number;
-        bool disarmed;
-    };
-    for (const row r :
-         {row{SIGINT, false}, row{SIGHUP, false}, row{SIGTERM, false}, row{SIGTERM, true}}) {
-        SCOPED_TRACE(r.signal_number);
-        scratch_folder scratch;
-        const std::string path = (scratch.path() / "x.pod.partial").string();
-        ASSERT_TRUE(pod_writer::write_file(path, "part"));
-        const pid_t child = ::fork();
-        if (child == 0) {
-            platform::remove_if_interrupted(path);
-            if (r.disarmed) platform::disarm_removal();
-            ::raise(r.signal_number);
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == r.signal_number);
-        EXPECT_EQ(fs::exists(path), r.disarmed);
     }
 }
 

@@ -1,6 +1,7 @@
 // The POSIX layer where the tool's own runs do not reach it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -67,6 +68,45 @@ TEST(platform_posix, file_the_user_may_not_write_stays) {
     std::string kept;
     std::getline(in, kept);
     EXPECT_EQ(kept, "keep");
+}
+
+// In a child, so the signal ends only the child. An interruption the caller ignored when the
+// process started stays ignored, and the file then stays too.
+TEST(platform_posix, an_interruption_removes_the_noted_file_then_ends_by_the_signal) {
+    struct row {
+        int signal_number;
+        bool forgotten;
+        bool ignored_at_start;
+    };
+    const row rows[] = {{SIGINT, false, false},
+                        {SIGHUP, false, false},
+                        {SIGTERM, false, false},
+                        {SIGTERM, true, false},
+                        {SIGHUP, false, true}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.signal_number << (r.forgotten ? " forgotten" : "")
+                                        << (r.ignored_at_start ? " ignored" : ""));
+        scratch_folder scratch;
+        const std::string path = (scratch.path() / "x.pod.partial").string();
+        ASSERT_TRUE(pod_writer::write_file(path, "part"));
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::signal(r.signal_number, r.ignored_at_start ? SIG_IGN : SIG_DFL);
+            platform::set_up_process();
+            if (!platform::note_file_being_written(path)) ::_exit(2);
+            if (r.forgotten) platform::forget_file_being_written();
+            ::raise(r.signal_number);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (r.ignored_at_start) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == r.signal_number);
+        }
+        EXPECT_EQ(std::filesystem::exists(path), r.forgotten || r.ignored_at_start);
+    }
 }
 
 }  // namespace
