@@ -56,6 +56,15 @@ const cli_case console_cases[] = {
      .status = 0,
      .created = tree_of_many(),
      .conditions = {.output = output_to::closed}},
+    // With standard input closed too, the files the program opens take descriptors 0 and 1
+    // unless it holds both first. Wine itself fills them before a Windows program starts.
+    {.label = "standard_input_and_output_closed",
+     .arguments = {"many.pod"},
+     .inputs = {{"many.pod", archive_of_many()}},
+     .status = 0,
+     .created = tree_of_many(),
+     .conditions = {.output = output_to::closed, .input_closed = true},
+     .platforms = runs_on::posix_only},
 };
 INSTANTIATE_TEST_SUITE_P(console, cli, testing::ValuesIn(console_cases), name_of_case);
 

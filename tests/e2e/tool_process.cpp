@@ -6,10 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string_view>
+
+#include "scratch_folder.h"
 
 namespace {
 
@@ -81,6 +84,13 @@ bool set_up_output(const std::filesystem::path& out_file, output_to output) {
     return out >= 0 && ::dup2(out, 1) >= 0;
 }
 
+// Makes descriptor 0 the null device, or leaves it closed; false when that fails.
+bool set_up_input(bool closed) {
+    if (closed) return ::close(0) == 0 || errno == EBADF;
+    const int none = ::open("/dev/null", O_RDONLY);
+    return none >= 0 && ::dup2(none, 0) >= 0;
+}
+
 // A shell starts a command with these at their default actions, whatever the test runner has.
 void reset_signals() {
     for (const int signal_number : {SIGINT, SIGHUP, SIGTERM, SIGPIPE, SIGXFSZ}) {
@@ -95,8 +105,7 @@ void reset_signals() {
                               const tool_conditions& conditions) {
     reset_signals();
     const int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int none = ::open("/dev/null", O_RDONLY);
-    if (err < 0 || none < 0 || ::dup2(none, 0) < 0 || ::dup2(err, 2) < 0 ||
+    if (err < 0 || ::dup2(err, 2) < 0 || !set_up_input(conditions.input_closed) ||
         !set_up_output(out_file, conditions.output) || ::chdir(working_folder.c_str()) != 0) {
         ::_exit(127);
     }
@@ -151,9 +160,11 @@ tool_run run_child(program which, const std::vector<std::string>& arguments,
                    const std::filesystem::path& trigger = {}, int signal_number = 0) {
     std::vector<std::string> command = tool_command(conditions, which);
     command.insert(command.end(), arguments.begin(), arguments.end());
-    // The captured streams live beside the working folder, so they are not part of its tree.
-    const std::filesystem::path out_file = working_folder.string() + ".stdout";
-    const std::filesystem::path err_file = working_folder.string() + ".stderr";
+    // The captured streams live in a folder of their own, so they are not part of the working
+    // folder's tree, and go with it when the run is read.
+    const scratch_folder streams;
+    const std::filesystem::path out_file = streams.path() / "stdout";
+    const std::filesystem::path err_file = streams.path() / "stderr";
     const pid_t child = ::fork();
     if (child == 0) become_tool(command, working_folder, out_file, err_file, conditions);
     tool_run run;

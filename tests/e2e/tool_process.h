@@ -26,6 +26,7 @@ enum class output_to {
 struct tool_conditions {
     std::optional<long> file_size_limit;  // RLIMIT_FSIZE in bytes; SIGXFSZ ignored under Wine
     output_to output = output_to::file;
+    bool input_closed = false;  // no descriptor 0 at all; else standard input is the null device
     std::map<std::string, std::string> environment;  // set for the tool (a locale, say)
     // Run the Windows test build whose manifest asks for UTF-8 as the ANSI code page: the exe
     // beside the one under test, its name ending in "_utf8.exe".
