@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds and runs every test:
-#   - the Windows build: the shipped static 32-bit exes;
+#   - the release, made twice in clean builds and compared byte for byte; its .deb checked by
+#     lintian, installed, run on the demo archive and purged; its zip checked and unpacked, so
+#     the Windows run below uses the very exes the zip ships;
 #   - the native suite, whose end-to-end cases also run against those exes under 32-bit Wine in
 #     emulated i386 user space (scripts/lib/ensure-win32-env.sh makes it, scripts/lib/win32-run
 #     runs a program in it);
 #   - the native suite again under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   - a bounded run of the three fuzzers.
-# `scripts/test.sh windows` builds what the Windows run needs and runs only that.
+# `scripts/test.sh windows` makes the release once and runs only the Windows case table.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -18,19 +20,29 @@ fi
 source scripts/lib/ensure-build-tools.sh
 source scripts/lib/ensure-windows-tools.sh
 jobs=$(nproc)
-# The exe whose end-to-end run counts: the one that ships.
-windows_exe=$root/build/windows/Zelmar_decruncher.exe
+# The exe whose end-to-end run counts: the one the release's zip ships, unpacked from it.
+windows_exe=$root/build/shipped/Zelmar_decruncher.exe
 
-echo "== Windows build"
+started=$SECONDS
+if [[ $only == windows ]]; then
+    echo "== release"
+    bash scripts/release.sh build/release
+else
+    echo "== release: made twice and compared"
+    bash tests/release/check_reproducible.sh build/release build/release-again
+    echo "== release: the .deb"
+    bash tests/release/check_deb.sh build/release/dist/*.deb
+fi
+echo "== release: the zip, unpacked into build/shipped"
+bash tests/release/check_zip.sh build/release/dist/*.zip build/shipped
+echo "Release and its checks: $((SECONDS - started)) s"
+
+echo "== Windows test build beside the shipped exe"
+# Never shipped: the UTF-8 code-page variant, which the case table looks for beside its exe.
 cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/i686-w64-mingw32.cmake \
     -DZELMAR_WERROR=ON >/dev/null
-cmake --build build/windows -j "$jobs"
-# Not `tee /dev/stderr`: reopening stderr truncates a log file that holds both streams.
-for exe in "$windows_exe" "${windows_exe/Zelmar_decruncher/Zelmar_cruncher}"; do
-    kind=$(file "$exe")
-    echo "$kind"
-    grep -q 'PE32 executable (console) Intel 80386' <<<"$kind"
-done
+cmake --build build/windows -j "$jobs" --target Zelmar_decruncher_utf8
+cp build/windows/Zelmar_decruncher_utf8.exe "$(dirname "$windows_exe")/"
 
 echo "== 32-bit Windows test environment"
 bash scripts/lib/ensure-win32-env.sh

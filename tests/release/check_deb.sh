@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Checks the .deb as a user meets it: lintian finds no error in it; once installed with dpkg,
+# each program's manual page tells the README's synopsis and exit statuses, and the installed
+# tool unpacks the demo archive in a clean folder into the expected tree. The package is
+# purged again however the check ends.
+#   tests/release/check_deb.sh PACKAGE.deb
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+deb=$(realpath "$1")
+source "$root/scripts/lib/install-packages.sh"
+want=()
+command -v lintian >/dev/null 2>&1 || want+=(lintian)
+command -v man >/dev/null 2>&1 || want+=(man-db)
+install_packages "${want[@]}"
+
+package=$(dpkg-deb --field "$deb" Package)
+scratch=$(mktemp -d)
+remove_package() {
+    dpkg --purge "$package" >/dev/null 2>&1
+    rm -rf "$scratch"
+}
+trap remove_package EXIT
+
+fail() {
+    echo "deb: $*" >&2
+    exit 1
+}
+
+echo "deb: lintian says:"
+lintian "$deb" 2>/dev/null | tee "$scratch/lintian.txt"
+! grep -q '^E:' "$scratch/lintian.txt" || fail "lintian reports errors"
+
+dpkg --purge "$package" >/dev/null 2>&1
+dpkg -i "$deb" >/dev/null
+
+# Words of the README's exit-status table, blanks squeezed, code marks dropped.
+readme_statuses() {
+    sed -n 's/^| \([0-9]\) | \(.*\) |$/\1 \2/p' "$root/README.md" | tr -d '`'
+}
+# Wider than 80 columns, so man neither reads nor saves a preformatted page that an earlier
+# install of the same version (same file time) left; no hyphens that would split words.
+manual_text() {
+    MANWIDTH=200 MANPAGER=cat man --nh --nj "$1" 2>&1 | tr -s ' \n' '  '
+}
+text=$(manual_text Zelmar_decruncher)
+for words in "SYNOPSIS Zelmar_decruncher pod_file_path" "EXIT STATUS"; do
+    [[ $text == *"$words"* ]] || fail "the manual page lacks \"$words\""
+done
+[[ -n $(readme_statuses) ]] || fail "no exit-status table found in the README"
+while IFS= read -r row; do
+    [[ $text == *"$row"* ]] || fail "the manual page lacks the exit status \"$row\""
+done < <(readme_statuses)
+
+cp "$root/examples/demo.pod" "$scratch/"
+status=0
+(cd "$scratch" && /usr/bin/Zelmar_decruncher demo.pod >output.txt) || status=$?
+[[ $status == 0 ]] || fail "the installed tool ended with status $status on the demo archive"
+grep -q 'All done\.' "$scratch/output.txt" || fail "the installed tool did not say it was done"
+(cd "$scratch/data/demo" && find . -type f | LC_ALL=C sort | xargs -d '\n' sha256sum) |
+    diff "$root/tests/release/demo_tree.sha256" - || fail "the demo archive's tree differs"
+
+dpkg --purge "$package" >/dev/null 2>&1
+[[ ! -e /usr/bin/Zelmar_decruncher ]] || fail "purging the package left the tool behind"
+echo "deb: installed, ran the demo archive, purged"
