@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks the .deb as a user meets it: lintian finds no error in it; once installed with dpkg,
-# each program's manual page tells the README's synopsis and exit statuses, and the installed
-# tool unpacks the demo archive in a clean folder into the expected tree. The package is
-# purged again however the check ends.
+# each program has a manual page with its synopsis and exit statuses, the unpacker's telling
+# the README's exit-status table, and the installed tool unpacks the demo archive in a clean
+# folder into the expected tree. The package is purged again however the check ends.
 #   tests/release/check_deb.sh PACKAGE.deb
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -42,10 +42,15 @@ readme_statuses() {
 manual_text() {
     MANWIDTH=200 MANPAGER=cat man --nh --nj "$1" 2>&1 | tr -s ' \n' '  '
 }
-text=$(manual_text Zelmar_decruncher)
-for words in "SYNOPSIS Zelmar_decruncher pod_file_path" "EXIT STATUS"; do
-    [[ $text == *"$words"* ]] || fail "the manual page lacks \"$words\""
+programs=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -n 's|^\./usr/bin/\(.\+\)$|\1|p')
+[[ -n $programs ]] || fail "installs no program"
+for program in $programs; do
+    text=$(manual_text "$program")
+    for words in "SYNOPSIS $program" "EXIT STATUS"; do
+        [[ $text == *"$words"* ]] || fail "the manual page of $program lacks \"$words\""
+    done
 done
+text=$(manual_text Zelmar_decruncher)
 [[ -n $(readme_statuses) ]] || fail "no exit-status table found in the README"
 while IFS= read -r row; do
     [[ $text == *"$row"* ]] || fail "the manual page lacks the exit status \"$row\""
@@ -60,5 +65,7 @@ grep -q 'All done\.' "$scratch/output.txt" || fail "the installed tool did not s
     diff "$root/tests/release/demo_tree.sha256" - || fail "the demo archive's tree differs"
 
 dpkg --purge "$package" >/dev/null 2>&1
-[[ ! -e /usr/bin/Zelmar_decruncher ]] || fail "purging the package left the tool behind"
+for program in $programs; do
+    [[ ! -e /usr/bin/$program ]] || fail "purging the package left $program behind"
+done
 echo "deb: installed, ran the demo archive, purged"
