@@ -9,6 +9,8 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 zip=$(realpath "$1")
 folder=$(realpath -m "$2")
 top=$(basename "$zip" .zip)
+source "$root/scripts/lib/install-packages.sh"
+command -v unzip >/dev/null 2>&1 || install_packages unzip
 
 fail() {
     echo "zip: $*" >&2
