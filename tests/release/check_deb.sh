@@ -26,8 +26,13 @@ fail() {
     exit 1
 }
 
-echo "deb: lintian says:"
-lintian "$deb" 2>/dev/null | tee "$scratch/lintian.txt"
+lintian "$deb" 2>/dev/null >"$scratch/lintian.txt"
+if [[ -s $scratch/lintian.txt ]]; then
+    echo "deb: lintian says:"
+    cat "$scratch/lintian.txt"
+else
+    echo "deb: lintian has nothing to say"
+fi
 ! grep -q '^E:' "$scratch/lintian.txt" || fail "lintian reports errors"
 
 dpkg --purge "$package" >/dev/null 2>&1
