@@ -26,7 +26,8 @@ fail() {
     exit 1
 }
 
-lintian "$deb" 2>/dev/null >"$scratch/lintian.txt"
+lintian_status=0
+lintian "$deb" 2>/dev/null >"$scratch/lintian.txt" || lintian_status=$?
 if [[ -s $scratch/lintian.txt ]]; then
     echo "deb: lintian says:"
     cat "$scratch/lintian.txt"
@@ -34,6 +35,7 @@ else
     echo "deb: lintian has nothing to say"
 fi
 ! grep -q '^E:' "$scratch/lintian.txt" || fail "lintian reports errors"
+[[ $lintian_status == 0 ]] || fail "lintian ended with status $lintian_status"
 
 dpkg --purge "$package" >/dev/null 2>&1
 dpkg -i "$deb" >/dev/null
