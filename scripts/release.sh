@@ -8,6 +8,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 folder=$(realpath -m "${1:-$root/build/release}")
 source "$root/scripts/lib/ensure-build-tools.sh"
+source "$root/scripts/lib/ensure-windows-tools.sh"
 source "$root/scripts/lib/ensure-release-tools.sh"
 
 if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
