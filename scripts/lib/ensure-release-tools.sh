@@ -3,6 +3,7 @@
 # root: dpkg-shlibdeps for the .deb's dependencies, and gzip. Calls apt only for a tool that is
 # missing. May be run or sourced.
 
+# shellcheck source=install-packages.sh
 source "$(dirname "${BASH_SOURCE[0]}")/install-packages.sh"
 
 ensure_release_tools() (

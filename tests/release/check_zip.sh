@@ -18,9 +18,10 @@ fail() {
 }
 
 names=$(unzip -Z1 "$zip" | LC_ALL=C sort)
-programs=$(dpkg-deb --fsys-tarfile "$(dirname "$zip")"/*.deb | tar -t |
+mapfile -t programs < <(dpkg-deb --fsys-tarfile "$(dirname "$zip")"/*.deb | tar -t |
     sed -n 's|^\./usr/bin/\(.\+\)$|\1.exe|p')
-expected=$(printf '%s\n' LICENSE.txt README.txt $programs | sed "s|^|$top/|" | LC_ALL=C sort)
+expected=$(printf '%s\n' LICENSE.txt README.txt "${programs[@]}" | sed "s|^|$top/|" |
+    LC_ALL=C sort)
 [[ $names == "$expected" ]] || fail "holds"$'\n'"$names"$'\n'"instead of"$'\n'"$expected"
 
 rm -rf "$folder"
@@ -28,8 +29,8 @@ mkdir -p "$folder"
 unzip -q -j "$zip" -d "$folder"
 cmp <(sed 's/$/\r/' "$root/README.md") "$folder/README.txt" || fail "README.txt is not the README"
 cmp <(sed 's/$/\r/' "$root/LICENSE") "$folder/LICENSE.txt" || fail "LICENSE.txt is not the LICENSE"
-for program in $programs; do
+for program in "${programs[@]}"; do
     file "$folder/$program" | grep -q 'PE32 executable (console) Intel 80386' ||
         fail "$program is not a 32-bit Windows console program: $(file -b "$folder/$program")"
 done
-echo "zip: holds" $programs "README.txt and LICENSE.txt, as it should"
+echo "zip: holds ${programs[*]}, README.txt and LICENSE.txt, as it should"
