@@ -63,9 +63,6 @@ set(CPACK_PACKAGE_VENDOR "The Zelmar_decruncher authors")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${ZELMAR_PACKAGE_SUMMARY})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_STRIP_FILES ON)
-# Folders made while staging get these modes whatever the umask.
-set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/packages)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
@@ -80,7 +77,9 @@ else()
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${ZELMAR_PACKAGE_MAINTAINER})
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Unpacks POD archives, the flat uncompressed containers of the Zelmar games'
+  # Lines of the extended description, under 80 columns each.
+  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+"Unpacks POD archives, the flat uncompressed containers of the Zelmar games'
 data: every stored file is written byte for byte into data/<archive base name>/
 next to the archive, and the exit status tells success from each kind of
 failure. Stored names that would lead out of the output folder are refused.")
