@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks the .deb as a user meets it: lintian finds no error in it; once installed with dpkg,
+# Checks the .deb as a user meets it: lintian finds no error in it; once installed,
 # each program has a manual page with its synopsis and exit statuses, the unpacker's telling
 # the README's exit-status table, and the installed tool unpacks the demo archive in a clean
 # folder into the expected tree. The package is purged again however the check ends.
@@ -15,11 +15,19 @@ install_packages "${want[@]}"
 
 package=$(dpkg-deb --field "$deb" Package)
 scratch=$(mktemp -d)
-remove_package() {
-    dpkg --purge "$package" >/dev/null 2>&1
+# Through apt, which waits for a package database that another job on the machine holds.
+apt_quietly() {
+    DEBIAN_FRONTEND=noninteractive apt-get -y -q -o DPkg::Lock::Timeout=600 "$@" \
+        </dev/null >"$scratch/apt.txt" 2>&1 || { cat "$scratch/apt.txt" >&2 && return 1; }
+}
+purge_package() {
+    ! dpkg-query -W "$package" >/dev/null 2>&1 || apt_quietly purge "$package"
+}
+clean_up() {
+    purge_package || true
     rm -rf "$scratch"
 }
-trap remove_package EXIT
+trap clean_up EXIT
 
 fail() {
     echo "deb: $*" >&2
@@ -37,8 +45,8 @@ fi
 ! grep -q '^E:' "$scratch/lintian.txt" || fail "lintian reports errors"
 [[ $lintian_status == 0 ]] || fail "lintian ended with status $lintian_status"
 
-dpkg --purge "$package" >/dev/null 2>&1
-dpkg -i "$deb" >/dev/null
+purge_package
+apt_quietly install --no-install-recommends "$deb"
 
 # Words of the README's exit-status table, blanks squeezed, code marks dropped.
 readme_statuses() {
@@ -71,7 +79,7 @@ grep -q 'All done\.' "$scratch/output.txt" || fail "the installed tool did not s
 (cd "$scratch/data/demo" && find . -type f | LC_ALL=C sort | xargs -d '\n' sha256sum) |
     diff "$root/tests/release/demo_tree.sha256" - || fail "the demo archive's tree differs"
 
-dpkg --purge "$package" >/dev/null 2>&1
+purge_package
 for program in $programs; do
     [[ ! -e /usr/bin/$program ]] || fail "purging the package left $program behind"
 done
