@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Checks the .deb as a user meets it: lintian finds no error in it; once installed,
-# each program has a manual page with its synopsis and exit statuses, the unpacker's telling
-# the README's exit-status table, and the installed tool unpacks the demo archive in a clean
-# folder into the expected tree. The package is purged again however the check ends.
+# Checks the .deb as a user meets it: lintian finds no error in it; once installed, each
+# program has a manual page with its synopsis and the README's table of its exit statuses, and
+# the installed unpacker unpacks the demo archive in a clean folder into the expected tree. The
+# package is purged again however the check ends.
 #   tests/release/check_deb.sh PACKAGE.deb
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -48,9 +48,14 @@ fi
 purge_package
 apt_quietly install --no-install-recommends "$deb"
 
-# Words of the README's exit-status table, blanks squeezed, code marks dropped.
+# Rows of a program's exit-status table in the README, as "status meaning", code marks dropped:
+# the table under "## Exit statuses of PROGRAM", or under "## Exit statuses" for the unpacker.
 readme_statuses() {
-    sed -n 's/^| \([0-9]\) | \(.*\) |$/\1 \2/p' "$root/README.md" | tr -d '`'
+    awk -v program="$1" '
+        /^## / { mine = $0 == "## Exit statuses of " program ||
+                        ($0 == "## Exit statuses" && program == "Zelmar_decruncher") }
+        mine && /^\| [0-9]+ \| .* \|$/ { sub(/^\| /, ""); sub(/ \|$/, ""); sub(/ \| /, " "); print }
+    ' "$root/README.md" | tr -d '`'
 }
 # Wider than 80 columns, so man neither reads nor saves a preformatted page that an earlier
 # install of the same version (same file time) left; no hyphens that would split words.
@@ -64,12 +69,12 @@ for program in $programs; do
     for words in "SYNOPSIS $program" "EXIT STATUS"; do
         [[ $text == *"$words"* ]] || fail "the manual page of $program lacks \"$words\""
     done
+    rows=$(readme_statuses "$program")
+    [[ -n $rows ]] || fail "the README has no exit-status table of $program"
+    while IFS= read -r row; do
+        [[ $text == *"$row"* ]] || fail "the manual page of $program lacks the exit status \"$row\""
+    done <<<"$rows"
 done
-text=$(manual_text Zelmar_decruncher)
-[[ -n $(readme_statuses) ]] || fail "no exit-status table found in the README"
-while IFS= read -r row; do
-    [[ $text == *"$row"* ]] || fail "the manual page lacks the exit status \"$row\""
-done < <(readme_statuses)
 
 cp "$root/examples/demo.pod" "$scratch/"
 status=0
