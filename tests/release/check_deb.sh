@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the .deb as a user meets it: lintian finds no error in it; once installed, each
 # program has a manual page with its synopsis and the README's table of its exit statuses, and
-# the installed unpacker unpacks the demo archive in a clean folder into the expected tree. The
-# package is purged again however the check ends.
+# the installed unpacker unpacks the demo archive in a clean folder into the expected tree, from
+# which the installed packer makes the same archive again. The package is purged again however
+# the check ends.
 #   tests/release/check_deb.sh PACKAGE.deb
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -83,9 +84,13 @@ status=0
 grep -q 'All done\.' "$scratch/output.txt" || fail "the installed tool did not say it was done"
 (cd "$scratch/data/demo" && find . -type f | LC_ALL=C sort | xargs -d '\n' sha256sum) |
     diff "$root/tests/release/demo_tree.sha256" - || fail "the demo archive's tree differs"
+# The installed packer makes the demo archive again from that tree, byte for byte.
+(cd "$scratch" && /usr/bin/Zelmar_cruncher again.pod data/demo "Demo archive of the decruncher" \
+    >output.txt) || fail "the installed packer failed on the demo tree"
+cmp "$root/examples/demo.pod" "$scratch/again.pod" || fail "the packed demo tree differs"
 
 purge_package
 for program in $programs; do
     [[ ! -e /usr/bin/$program ]] || fail "purging the package left $program behind"
 done
-echo "deb: installed, ran the demo archive, purged"
+echo "deb: installed, unpacked the demo archive and packed it again, purged"
