@@ -9,23 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "random_source.h"
 #include "round_trip.h"
 #include "tool_process.h"
 
 namespace {
-
-// splitmix64: the same sequence with every compiler and library.
-struct random_source {
-    std::uint64_t state;
-    std::uint64_t next() {
-        std::uint64_t z = state += 0x9e3779b97f4a7c15ull;
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-        return z ^ (z >> 31);
-    }
-    std::size_t below(std::size_t n) { return static_cast<std::size_t>(next() % n); }
-    bool one_in(std::size_t n) { return below(n) == 0; }
-};
 
 // Bytes every platform takes in a file name; Windows refuses <>:"/\|?* and control bytes.
 constexpr std::string_view portable_bytes =
