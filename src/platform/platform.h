@@ -1,5 +1,5 @@
 // Every call into the operating system the tool makes, behind a few free functions.
-// One implementation per platform (platform_posix.cpp, platform_win32.cpp), chosen by the build.
+// One set of files per platform (platform_posix*.cpp, platform_win32*.cpp), chosen by the build.
 #pragma once
 
 #include <cstddef>
