@@ -59,11 +59,6 @@ file_identity identity_of(const struct stat& status) {
     return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
 }
 
-int create_new_file(const std::string& name) {
-    return ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
-                  0666);
-}
-
 // Something stands at name: says whether it may be removed to make way for a new file.
 open_status clear_the_way(const std::string& name, const file_identity& archive) {
     struct stat status;
@@ -173,21 +168,19 @@ copy_status copy_range(handle source, std::uint64_t offset, std::uint64_t size, 
 open_status create_output_file(const std::string& name, const file_identity& archive,
                                handle& file) {
     // A fresh tree costs the one open; only a name already taken pays for its replacement.
-    int fd = create_new_file(name);
-    if (fd < 0 && errno == EEXIST) {
+    create_status created = create_new_file(name, file);
+    if (created == create_status::exists) {
         const open_status cleared = clear_the_way(name, archive);
         if (cleared != open_status::ok) return cleared;
-        fd = create_new_file(name);
+        created = create_new_file(name, file);
     }
-    if (fd < 0) return errno == ELOOP ? open_status::is_link : open_status::failed;
+    if (created != create_status::ok) return open_status::failed;
     // Noted once it is surely ours: a signal just before leaves an empty file, never removes
     // what stood at the name.
     if (!note_file_being_written(name)) {
-        ::close(fd);
-        ::unlink(name.c_str());
+        discard_output_file(file, name);
         return open_status::failed;
     }
-    file = handle_of(fd);
     return open_status::ok;
 }
 

@@ -57,13 +57,6 @@ file_identity identity_of(const BY_HANDLE_FILE_INFORMATION& information) {
             std::uint64_t{information.nFileIndexHigh} << 32 | information.nFileIndexLow};
 }
 
-HANDLE create_new_file(const std::string& name) {
-    // A reparse point at the name is the name's own object, never its target. Shared for
-    // deletion, so an interruption can remove it while it is still open.
-    return CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                       CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-}
-
 open_status judge_existing(HANDLE existing, const file_identity& archive) {
     BY_HANDLE_FILE_INFORMATION information;
     if (!GetFileInformationByHandle(existing, &information)) return open_status::failed;
@@ -150,24 +143,18 @@ copy_status copy_range(handle source, std::uint64_t offset, std::uint64_t size, 
 open_status create_output_file(const std::string& name, const file_identity& archive,
                                handle& file) {
     // A fresh tree costs the one create; only a name already taken pays for its replacement.
-    HANDLE created = create_new_file(name);
-    if (created == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS) {
+    create_status created = create_new_file(name, file);
+    if (created == create_status::exists) {
         const open_status cleared = clear_the_way(name, archive);
         if (cleared != open_status::ok) return cleared;
-        created = create_new_file(name);
+        created = create_new_file(name, file);
     }
-    if (created == INVALID_HANDLE_VALUE) return open_status::failed;
-    if (GetFileType(created) != FILE_TYPE_DISK) {
-        CloseHandle(created);
-        return open_status::failed;
-    }
+    if (created != create_status::ok) return open_status::failed;
     // Noted once it is surely ours: an interruption just before leaves an empty file.
     if (!note_file_being_written(name)) {
-        CloseHandle(created);
-        DeleteFileA(name.c_str());
+        discard_output_file(file, name);
         return open_status::failed;
     }
-    file = handle_of(created);
     return open_status::ok;
 }
 

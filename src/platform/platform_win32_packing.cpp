@@ -127,14 +127,21 @@ input_status open_input_file(const std::string& path, handle& file, std::uint64_
 }
 
 create_status create_new_file(const std::string& path, handle& file) {
-    // Shared for deletion, so an interrupt can remove it while it is still open.
+    // A reparse point at the name is the name's own object, never its target, so a dangling
+    // link cannot have its target created. Shared for deletion, so an interruption can remove
+    // the file while it is still open.
     const HANDLE created =
         CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (created == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? create_status::exists
                                                                            : create_status::failed;
+    }
+    // A device name ("NUL.txt" on older systems) opens the device, not a new file.
+    if (GetFileType(created) != FILE_TYPE_DISK) {
+        CloseHandle(created);
+        return create_status::failed;
     }
     file = handle_of(created);
     return create_status::ok;
