@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "platform/platform.h"
+
 namespace console {
 namespace {
 
@@ -101,6 +103,10 @@ std::string shown_on_console(std::string_view text, bool c1_controls) {
         ++at;
     }
     return shown;
+}
+
+std::string shown_on_console(std::string_view text) {
+    return shown_on_console(text, platform::console_obeys_c1_controls);
 }
 
 }  // namespace console

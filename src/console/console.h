@@ -19,4 +19,7 @@ void say_banner(std::string_view rule, std::string_view title, std::string_view 
 // as UTF-8 of U+0080-U+009F (one '?'); other UTF-8 and lone bytes 0xA0-0xFF stay as they are.
 [[nodiscard]] std::string shown_on_console(std::string_view text, bool c1_controls);
 
+// The same, by the rule of the console the program runs on (C1 codes go where it obeys them).
+[[nodiscard]] std::string shown_on_console(std::string_view text);
+
 }  // namespace console

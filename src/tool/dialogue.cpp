@@ -1,7 +1,6 @@
 #include "dialogue.h"
 
 #include "console/console.h"
-#include "platform/platform.h"
 #include "version.h"
 
 using console::say;
@@ -56,10 +55,6 @@ static_assert(banner_rule.size() == banner_width + 1);
 static_assert(banner_title.size() < banner_width - 1);
 static_assert(banner_version.size() < banner_width - 1);
 
-std::string on_console(std::string_view text) {
-    return console::shown_on_console(text, platform::console_obeys_c1_controls);
-}
-
 }  // namespace
 
 void say_banner() { console::say_banner(banner_rule, banner_title, banner_version); }
@@ -69,18 +64,18 @@ void say_usage() { say("%s", usage_text); }
 void say_blank_line() { say("%s", blank_line_text); }
 
 void say_summary(const pod::pod_header& header) {
-    say(comments_text, on_console(pod::comment_of(header)).c_str());
+    say(comments_text, console::shown_on_console(pod::comment_of(header)).c_str());
     say(files_text, header.file_count);
 }
 
 void say_progress(std::uint32_t number, std::uint32_t count, std::string_view name) {
-    say(progress_text, number, count, on_console(name).c_str());
+    say(progress_text, number, count, console::shown_on_console(name).c_str());
 }
 
 void say_all_done() { say("%s", all_done_text); }
 
 exit_status say_failure(const failure& failed) {
     const failure_row row = row_of(failed.text);
-    say(row.format, on_console(failed.subject).c_str());
+    say(row.format, console::shown_on_console(failed.subject).c_str());
     return row.status;
 }

@@ -6,13 +6,17 @@
 
 namespace expected {
 
-std::string banner() {
+std::string banner_titled(std::string_view title_line) {
     const std::string version_line =
         "| MIT license - version " ZELMAR_VERSION " - released " ZELMAR_RELEASE_DATE;
-    return "+-----------------------------------------------------------------+\n"
-           "| Zelmar game data decruncher, by the Zelmar_decruncher authors   |\n" +
-           version_line + std::string(66 - version_line.size(), ' ') + "|\n" +
+    return "+-----------------------------------------------------------------+\n" +
+           std::string(title_line) + "\n" + version_line +
+           std::string(66 - version_line.size(), ' ') + "|\n" +
            "+-----------------------------------------------------------------+\n";
+}
+
+std::string banner() {
+    return banner_titled("| Zelmar game data decruncher, by the Zelmar_decruncher authors   |");
 }
 
 std::string summary(std::string_view comment, std::uint32_t file_count) {

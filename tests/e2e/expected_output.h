@@ -9,6 +9,8 @@
 namespace expected {
 
 std::string banner();
+// A banner of the same frame and version line with another title, written out whole.
+std::string banner_titled(std::string_view title_line);
 inline const std::string blank_line = "\n";
 inline const std::string usage = "usage: Zelmar_decruncher.exe pod_file_path\n\n";
 inline const std::string invalid_parameters = "Error - invalid or missing parameters!\n\n";

@@ -14,12 +14,8 @@ std::string naming(std::string_view text, std::string_view stored) {
 }  // namespace
 
 std::string banner() {
-    const std::string version_line =
-        "| MIT license - version " ZELMAR_VERSION " - released " ZELMAR_RELEASE_DATE;
-    return "+-----------------------------------------------------------------+\n"
-           "| Zelmar game data cruncher, by the Zelmar_decruncher authors     |\n" +
-           version_line + std::string(66 - version_line.size(), ' ') + "|\n" +
-           "+-----------------------------------------------------------------+\n";
+    return expected::banner_titled(
+        "| Zelmar game data cruncher, by the Zelmar_decruncher authors     |");
 }
 
 std::string not_a_file(std::string_view stored) { return naming("not a regular file", stored); }
