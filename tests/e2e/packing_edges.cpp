@@ -91,6 +91,24 @@ TEST(packing_target, a_link_at_the_archive_path_is_replaced_not_followed) {
     EXPECT_EQ(contents_of(work / "victim"), "keep");
 }
 
+// The new file is made under a name nothing stands at: a dangling link planted at the first
+// temporary name is passed over, and its target never comes into being.
+TEST(packing_target, a_link_at_the_temporary_name_is_never_followed) {
+    scratch_folder scratch;
+    const fs::path work = scratch.path() / "work";
+    fs::create_directories(work / "in");
+    fs::create_directories(work / "elsewhere");
+    ASSERT_TRUE(pod_writer::write_file((work / "in/f").string(), "1"));
+    fs::create_symlink("elsewhere/made", work / "x.pod.partial");
+
+    const tool_run run = run_tool_process({"x.pod", "in"}, work, {}, program::cruncher);
+
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(contents_of(work / "x.pod"), pod_writer::build({.entries = {{"f", "1"}}}));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(work / "elsewhere/made")));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(work / "x.pod.partial")));
+}
+
 // A console that goes away: the packing goes on to the end, and no text lands in the archive,
 // not even when the archive's new file takes the descriptor standard output left free.
 class packing_console : public testing::TestWithParam<output_to> {};
