@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/names.h"
+#include "platform/process.h"
 
 namespace cruncher {
 namespace {

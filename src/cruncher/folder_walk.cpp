@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "platform/platform.h"
+#include "platform/folders.h"
+#include "platform/names.h"
 
 namespace cruncher {
 namespace {

@@ -1,6 +1,6 @@
 #include <span>
 
-#include "platform/platform.h"
+#include "platform/process.h"
 #include "run.h"
 
 int main(int argc, char** argv) {

@@ -7,7 +7,8 @@
 #include "archive_writing.h"
 #include "dialogue.h"
 #include "folder_walk.h"
-#include "platform/platform.h"
+#include "platform/folders.h"
+#include "platform/names.h"
 #include "pod/archive_path.h"
 
 namespace cruncher {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/platform.h"
+#include "platform/names.h"
 
 // True when the last four characters are ".pod" in any ASCII letter case.
 [[nodiscard]] bool has_pod_extension(std::string_view path);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/files.h"
+
 namespace pod {
 namespace {
 

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "name_policy.h"
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/folders.h"
+#include "platform/names.h"
 #include "pod/archive_path.h"
 
 namespace {

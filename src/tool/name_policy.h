@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/names.h"
 
 // A stored name cut into the folders to enter and the file to write there.
 struct stored_path {

@@ -5,7 +5,7 @@
 #include "pod/archive_path.h"
 #include "dialogue.h"
 #include "extract.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 #include "pod/pod_reader.h"
 
 namespace {

@@ -8,7 +8,8 @@
 
 #include <fstream>
 
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/process.h"
 #include "pod_writer.h"
 #include "scratch_folder.h"
 

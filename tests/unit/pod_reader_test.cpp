@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/files.h"
 #include "pod_writer.h"
 #include "scratch_folder.h"
 

@@ -1,11 +1,18 @@
-// Win32 implementation of how both programs set the process up: Ctrl-C, Ctrl-Break and closing
-// the console remove the file being written before the process ends.
+// Win32 implementation of how both programs set the process up: arguments as they were given,
+// and Ctrl-C, Ctrl-Break and closing the console remove the file being written before the
+// process ends.
+#include "platform/process.h"
+
 #include <windows.h>
 
 #include <cstdio>
 #include <cstring>
 
-#include "platform.h"
+// The C runtime must not expand wildcards in arguments: a path holding '*' or '?' arrives
+// unchanged.
+extern "C" {
+int _dowildcard = 0;
+}
 
 namespace platform {
 namespace {

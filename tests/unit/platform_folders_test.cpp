@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/platform.h"
+#include "platform/folders.h"
 #include "pod_writer.h"
 #include "scratch_folder.h"
 
@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TEST(platform_packing, lists_files_folders_and_everything_else_without_following_links) {
+TEST(platform_folders, lists_files_folders_and_everything_else_without_following_links) {
     scratch_folder scratch;
     const fs::path at = scratch.path();
     ASSERT_TRUE(pod_writer::write_file((at / "file").string(), "12345"));
@@ -54,7 +54,7 @@ TEST(platform_packing, lists_files_folders_and_everything_else_without_following
     EXPECT_FALSE(platform::list_folder((at / "missing").string(), items));
 }
 
-TEST(platform_packing, tells_whether_a_folder_lies_within_another_by_identity) {
+TEST(platform_folders, tells_whether_a_folder_lies_within_another_by_identity) {
     scratch_folder scratch;
     const fs::path at = scratch.path();
     fs::create_directories(at / "a/b/c");

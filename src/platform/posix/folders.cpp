@@ -1,5 +1,7 @@
-// POSIX implementation of the calls only the packer makes: walking a folder without following
-// links, reading its files, and putting a finished archive in place.
+// POSIX folders: the output tree entered by descriptor, and the packer's walk, which never
+// follows a link.
+#include "platform/folders.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,14 +10,17 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform.h"
+#include "descriptor.h"
+#include "platform/files.h"
 
 namespace platform {
 namespace {
 
-int fd_of(handle h) { return static_cast<int>(h.value); }
-
-handle handle_of(int fd) { return handle{fd}; }
+// Asked only after an open failed: O_DIRECTORY reports a link as "not a folder".
+bool is_link(const std::string& name) {
+    struct stat status;
+    return ::lstat(name.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
 
 item_kind kind_of(mode_t mode) {
     if (S_ISREG(mode)) return item_kind::file;
@@ -28,13 +33,44 @@ bool is_dot_or_dot_dot(const char* name) {
 }
 
 bool same_file(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    return identity_of(a) == identity_of(b);
 }
 
 // Longer than any path: a cycle in ".." (which no file system has) cannot loop for ever.
 constexpr int deepest_walk_up = 65536;
 
 }  // namespace
+
+open_status make_and_enter_folder(const std::string& name, link_policy links) {
+    // An existing folder is simply used again, so mkdir's result does not matter.
+    ::mkdir(name.c_str(), 0777);
+    if (links == link_policy::follow) {
+        return ::chdir(name.c_str()) == 0 ? open_status::ok : open_status::failed;
+    }
+    // Opened without following, then entered by descriptor: no link can be swapped in between.
+    const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return is_link(name) ? open_status::is_link : open_status::failed;
+    const bool entered = ::fchdir(fd) == 0;
+    ::close(fd);
+    return entered ? open_status::ok : open_status::failed;
+}
+
+bool enter_folder(const std::string& path) { return ::chdir(path.c_str()) == 0; }
+
+bool remember_current_folder(folder_mark& mark) {
+    // Entered again by descriptor, so returning costs no lookup from the root.
+    const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    mark.folder = handle_of(fd);
+    return true;
+}
+
+bool return_to_folder(const folder_mark& mark) { return ::fchdir(fd_of(mark.folder)) == 0; }
+
+void forget_folder(folder_mark& mark) {
+    close_handle(mark.folder);
+    mark.folder = {};
+}
 
 bool list_folder(const std::string& path, std::vector<folder_item>& items) {
     items.clear();
@@ -91,49 +127,6 @@ containment folder_within(const std::string& folder, const std::string& outer) {
     }
     ::close(at);
     return verdict;
-}
-
-input_status open_input_file(const std::string& path, handle& file, std::uint64_t& length) {
-    // O_NONBLOCK: a pipe put where a file was cannot stall the run; files ignore it.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return input_status::missing;
-        return errno == ELOOP ? input_status::not_a_file : input_status::failed;
-    }
-    struct stat status;
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return input_status::not_a_file;
-    }
-    file = handle_of(fd);
-    length = static_cast<std::uint64_t>(status.st_size);
-    return input_status::ok;
-}
-
-create_status create_new_file(const std::string& path, handle& file) {
-    const int fd =
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd < 0) return errno == EEXIST ? create_status::exists : create_status::failed;
-    file = handle_of(fd);
-    return create_status::ok;
-}
-
-bool write_bytes(handle file, std::span<const std::uint8_t> bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd_of(file), bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes = bytes.subspan(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-bool close_new_file(handle file) { return ::close(fd_of(file)) == 0 || errno == EINTR; }
-
-void remove_new_file(const std::string& path) { ::unlink(path.c_str()); }
-
-bool replace_file(const std::string& from, const std::string& to) {
-    return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 }  // namespace platform

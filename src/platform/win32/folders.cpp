@@ -1,37 +1,18 @@
-// Win32 names and folders of the platform layer: how a stored name reads to the file
-// functions, and the walk through the output tree by held folder handles.
+// Win32 folders: the walk through the output tree by held folder handles, and the packer's
+// walk, which never follows a reparse point.
+#include "platform/folders.h"
+
 #include <windows.h>
 #include <winternl.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
-#include "platform.h"
-#include "win32_handle.h"
+#include "native_handle.h"
+#include "platform/files.h"
 
 namespace platform {
-
-namespace {
-
-// The 8-bit file functions turn every name into UTF-16 with the ANSI code page, or the OEM one
-// after SetFileApisToOEM. They drop or replace what does not convert, so here a name that does
-// not convert exactly is refused rather than guessed at.
-bool read_as_file_functions_do(std::string_view component, std::u16string& text) {
-    const UINT code_page = AreFileApisANSI() ? CP_ACP : CP_OEMCP;
-    const int length = static_cast<int>(component.size());
-    // No code page makes more UTF-16 units than there are bytes.
-    std::wstring wide(component.size(), L'\0');
-    const int made = MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, component.data(), length,
-                                         wide.data(), length);
-    if (made <= 0) return false;
-    text.assign(wide.begin(), wide.begin() + made);
-    return true;
-}
-
-}  // namespace
-
-const path_style native_path_style = {"\\/", '\\', true, true, &read_as_file_functions_do};
-
 namespace {
 
 bool is_reparse_point(DWORD attributes) {
@@ -98,6 +79,49 @@ void let_go_below() {
     held_below.clear();
 }
 
+bool is_dot_or_dot_dot(const char* name) {
+    return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
+}
+
+item_kind kind_of(const WIN32_FIND_DATAA& found) {
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return item_kind::other;
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return item_kind::folder;
+    return item_kind::file;
+}
+
+// A folder's identity, from its path.
+bool identify(const std::string& path, file_identity& found) {
+    // Backup semantics open folders; no access is asked for, only their identity.
+    const HANDLE folder =
+        CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (folder == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION information;
+    const bool known = GetFileInformationByHandle(folder, &information) != 0;
+    CloseHandle(folder);
+    if (known) found = identity_of(information);
+    return known;
+}
+
+bool full_path_of(const std::string& path, std::string& full) {
+    const DWORD needed = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) return false;
+    full.assign(needed, '\0');
+    const DWORD length = GetFullPathNameA(path.c_str(), needed, full.data(), nullptr);
+    if (length == 0 || length >= needed) return false;
+    full.resize(length);
+    return true;
+}
+
+// The folder above a full path ("C:\a\b" -> "C:\a", "C:\a" -> "C:\"); false at a root.
+bool cut_last_component(std::string& path) {
+    while (path.size() > 3 && (path.back() == '\\' || path.back() == '/')) path.pop_back();
+    const std::size_t cut = path.find_last_of("\\/");
+    if (cut == std::string::npos || cut + 1 >= path.size()) return false;
+    path.resize(cut == 2 && path[1] == ':' ? cut + 1 : cut);
+    return !path.empty();
+}
+
 }  // namespace
 
 open_status make_and_enter_folder(const std::string& name, link_policy links) {
@@ -149,6 +173,40 @@ void forget_folder(folder_mark& mark) {
     close_handle(mark.folder);
     mark.folder = {};
     mark.path.clear();
+}
+
+bool list_folder(const std::string& path, std::vector<folder_item>& items) {
+    items.clear();
+    WIN32_FIND_DATAA found;
+    const HANDLE search = FindFirstFileA((path + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    do {
+        if (is_dot_or_dot_dot(found.cFileName)) continue;
+        items.push_back(
+            {found.cFileName, kind_of(found), joined(found.nFileSizeHigh, found.nFileSizeLow)});
+    } while (FindNextFileA(search, &found));
+    const bool listed = GetLastError() == ERROR_NO_MORE_FILES;
+    FindClose(search);
+    return listed;
+}
+
+bool is_folder(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+containment folder_within(const std::string& folder, const std::string& outer) {
+    file_identity outer_identity, here;
+    std::string path;
+    if (!identify(outer, outer_identity) || !full_path_of(folder, path)) {
+        return containment::unknown;
+    }
+    if (!identify(path, here)) return containment::unknown;
+    // A folder above that cannot be opened (a share's root, say) ends the climb.
+    while (here != outer_identity) {
+        if (!cut_last_component(path) || !identify(path, here)) return containment::outside;
+    }
+    return containment::inside;
 }
 
 }  // namespace platform

@@ -1,4 +1,6 @@
-// POSIX implementation of the platform layer; on Linux the data copy stays in the kernel.
+// POSIX files; on Linux the data copy stays in the kernel.
+#include "platform/files.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -6,57 +8,29 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "platform.h"
+#include "descriptor.h"
+#include "platform/process.h"
 
 namespace platform {
-
-const path_style native_path_style = {"/", '/', false, false, nullptr};
-
-const bool console_obeys_c1_controls = true;
-
 namespace {
 
-int fd_of(handle h) { return static_cast<int>(h.value); }
-
-handle handle_of(int fd) { return handle{fd}; }
-
-bool write_all(int fd, const std::uint8_t* bytes, std::size_t length) {
-    while (length > 0) {
-        const ssize_t written = ::write(fd, bytes, length);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes += written;
-        length -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-copy_status copy_through_buffer(int source, std::uint64_t offset, std::uint64_t size,
-                                int destination, std::span<std::uint8_t> scratch) {
+copy_status copy_through_buffer(handle source, std::uint64_t offset, std::uint64_t size,
+                                handle destination, std::span<std::uint8_t> scratch) {
     while (size > 0) {
         const std::size_t chunk =
             static_cast<std::size_t>(std::min<std::uint64_t>(size, scratch.size()));
-        const ssize_t got = ::pread(source, scratch.data(), chunk, static_cast<off_t>(offset));
+        const ssize_t got =
+            ::pread(fd_of(source), scratch.data(), chunk, static_cast<off_t>(offset));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return copy_status::read_failed;
         if (got == 0) return copy_status::short_read;
-        if (!write_all(destination, scratch.data(), static_cast<std::size_t>(got))) {
+        if (!write_bytes(destination, scratch.first(static_cast<std::size_t>(got)))) {
             return copy_status::write_failed;
         }
         offset += static_cast<std::uint64_t>(got);
         size -= static_cast<std::uint64_t>(got);
     }
     return copy_status::ok;
-}
-
-// Asked only after an open failed: O_DIRECTORY reports a link as "not a folder".
-bool is_link(const std::string& name) {
-    struct stat status;
-    return ::lstat(name.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
-}
-
-file_identity identity_of(const struct stat& status) {
-    return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
 }
 
 // Something stands at name: says whether it may be removed to make way for a new file.
@@ -162,7 +136,50 @@ copy_status copy_range(handle source, std::uint64_t offset, std::uint64_t size, 
         if (in_kernel != copy_status::read_failed) return in_kernel;
     }
 #endif
-    return copy_through_buffer(fd_of(source), offset, size, fd_of(destination), scratch);
+    return copy_through_buffer(source, offset, size, destination, scratch);
+}
+
+input_status open_input_file(const std::string& path, handle& file, std::uint64_t& length) {
+    // O_NONBLOCK: a pipe put where a file was cannot stall the run; files ignore it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return input_status::missing;
+        return errno == ELOOP ? input_status::not_a_file : input_status::failed;
+    }
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return input_status::not_a_file;
+    }
+    file = handle_of(fd);
+    length = static_cast<std::uint64_t>(status.st_size);
+    return input_status::ok;
+}
+
+create_status create_new_file(const std::string& path, handle& file) {
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) return errno == EEXIST ? create_status::exists : create_status::failed;
+    file = handle_of(fd);
+    return create_status::ok;
+}
+
+bool write_bytes(handle file, std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd_of(file), bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes = bytes.subspan(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+bool close_new_file(handle file) { return ::close(fd_of(file)) == 0 || errno == EINTR; }
+
+void remove_new_file(const std::string& path) { ::unlink(path.c_str()); }
+
+bool replace_file(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 open_status create_output_file(const std::string& name, const file_identity& archive,
@@ -196,37 +213,6 @@ void discard_output_file(handle file, const std::string& name) {
     ::close(fd_of(file));
     ::unlink(name.c_str());
     forget_file_being_written();
-}
-
-open_status make_and_enter_folder(const std::string& name, link_policy links) {
-    // An existing folder is simply used again, so mkdir's result does not matter.
-    ::mkdir(name.c_str(), 0777);
-    if (links == link_policy::follow) {
-        return ::chdir(name.c_str()) == 0 ? open_status::ok : open_status::failed;
-    }
-    // Opened without following, then entered by descriptor: no link can be swapped in between.
-    const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return is_link(name) ? open_status::is_link : open_status::failed;
-    const bool entered = ::fchdir(fd) == 0;
-    ::close(fd);
-    return entered ? open_status::ok : open_status::failed;
-}
-
-bool enter_folder(const std::string& path) { return ::chdir(path.c_str()) == 0; }
-
-bool remember_current_folder(folder_mark& mark) {
-    // Entered again by descriptor, so returning costs no lookup from the root.
-    const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    mark.folder = handle_of(fd);
-    return true;
-}
-
-bool return_to_folder(const folder_mark& mark) { return ::fchdir(fd_of(mark.folder)) == 0; }
-
-void forget_folder(folder_mark& mark) {
-    close_handle(mark.folder);
-    mark.folder = {};
 }
 
 }  // namespace platform

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform.h"
+#include "platform/process.h"
 
 namespace platform {
 namespace {

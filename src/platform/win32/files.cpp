@@ -1,22 +1,15 @@
-// Win32 implementation of the platform layer, for the tool's home: a 32-bit Windows console.
+// Win32 files, for the tools' home: a 32-bit Windows console.
+#include "platform/files.h"
+
 #include <windows.h>
 
 #include <algorithm>
 #include <string>
 
-#include "platform.h"
-#include "win32_handle.h"
-
-// The C runtime must not expand wildcards in arguments: a path holding '*' or '?' arrives
-// unchanged.
-extern "C" {
-int _dowildcard = 0;
-}
+#include "native_handle.h"
+#include "platform/process.h"
 
 namespace platform {
-
-const bool console_obeys_c1_controls = false;
-
 namespace {
 
 // Largest single ReadFile or WriteFile; their counts are 32-bit.
@@ -34,27 +27,11 @@ bool read_some_at(HANDLE file, std::uint64_t offset, std::uint8_t* bytes, DWORD 
     return GetLastError() == ERROR_HANDLE_EOF;
 }
 
-bool write_all(HANDLE file, const std::uint8_t* bytes, std::size_t length) {
-    while (length > 0) {
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(length, largest_transfer));
-        DWORD written = 0;
-        if (!WriteFile(file, bytes, chunk, &written, nullptr) || written == 0) return false;
-        bytes += written;
-        length -= written;
-    }
-    return true;
-}
-
 bool delete_on_close(HANDLE file) {
     FILE_DISPOSITION_INFO disposition = {};
     disposition.DeleteFile = TRUE;
     return SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
                                       sizeof disposition) != 0;
-}
-
-file_identity identity_of(const BY_HANDLE_FILE_INFORMATION& information) {
-    return {information.dwVolumeSerialNumber,
-            std::uint64_t{information.nFileIndexHigh} << 32 | information.nFileIndexLow};
 }
 
 open_status judge_existing(HANDLE existing, const file_identity& archive) {
@@ -133,11 +110,76 @@ copy_status copy_range(handle source, std::uint64_t offset, std::uint64_t size, 
             return copy_status::read_failed;
         }
         if (got == 0) return copy_status::short_read;
-        if (!write_all(native(destination), scratch.data(), got)) return copy_status::write_failed;
+        if (!write_bytes(destination, scratch.first(got))) return copy_status::write_failed;
         offset += got;
         size -= got;
     }
     return copy_status::ok;
+}
+
+input_status open_input_file(const std::string& path, handle& file, std::uint64_t& length) {
+    // Opening the reparse point itself: a link put where a file was is seen, not followed.
+    const HANDLE opened =
+        CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (opened == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        const bool gone = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+        return gone ? input_status::missing : input_status::failed;
+    }
+    BY_HANDLE_FILE_INFORMATION information;
+    if (GetFileType(opened) != FILE_TYPE_DISK ||
+        !GetFileInformationByHandle(opened, &information) ||
+        (information.dwFileAttributes &
+         (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
+        CloseHandle(opened);
+        return input_status::not_a_file;
+    }
+    file = handle_of(opened);
+    length = joined(information.nFileSizeHigh, information.nFileSizeLow);
+    return input_status::ok;
+}
+
+create_status create_new_file(const std::string& path, handle& file) {
+    // A reparse point at the name is the name's own object, never its target, so a dangling
+    // link cannot have its target created. Shared for deletion, so an interruption can remove
+    // the file while it is still open.
+    const HANDLE created =
+        CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (created == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? create_status::exists
+                                                                           : create_status::failed;
+    }
+    // A device name ("NUL.txt" on older systems) opens the device, not a new file.
+    if (GetFileType(created) != FILE_TYPE_DISK) {
+        CloseHandle(created);
+        return create_status::failed;
+    }
+    file = handle_of(created);
+    return create_status::ok;
+}
+
+bool write_bytes(handle file, std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        const DWORD chunk =
+            static_cast<DWORD>(std::min<std::size_t>(bytes.size(), largest_transfer));
+        DWORD written = 0;
+        if (!WriteFile(native(file), bytes.data(), chunk, &written, nullptr) || written == 0) {
+            return false;
+        }
+        bytes = bytes.subspan(written);
+    }
+    return true;
+}
+
+bool close_new_file(handle file) { return CloseHandle(native(file)) != 0; }
+
+void remove_new_file(const std::string& path) { DeleteFileA(path.c_str()); }
+
+bool replace_file(const std::string& from, const std::string& to) {
+    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
 open_status create_output_file(const std::string& name, const file_identity& archive,
