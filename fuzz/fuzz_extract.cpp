@@ -20,13 +20,14 @@
 #include <string>
 #include <vector>
 
+#include "decruncher/exit_status.h"
+#include "decruncher/run.h"
 #include "fuzz_checks.h"
-#include "tool/exit_status.h"
-#include "tool/run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using decruncher::exit_status;
 using fuzz_checks::bytes;
 using fuzz_checks::require;
 
@@ -77,7 +78,7 @@ std::string joined(const std::string& folder, const std::string& name) {
 }
 
 // One entry's effect on the tree, or the status it stops the run with. The name rule is
-// written out again here rather than called (src/tool/name_policy.cpp), so that one mistake
+// written out again here rather than called (src/decruncher/name_policy.cpp), so that one mistake
 // cannot hide in both; keep the two in step.
 exit_status place_entry(const fuzz_checks::raw_entry& entry, bytes input, tree& files) {
     const std::vector<std::string> parts = components_of(entry.name);
@@ -241,7 +242,7 @@ exit_status run_in_fresh_folder(bytes input) {
     plant_links();
     require(::chdir(the_places.run.c_str()) == 0, "enter the run's folder");
     const char* const arguments[] = {archive_name};
-    const exit_status status = run_tool(arguments);
+    const exit_status status = decruncher::run_decruncher(arguments);
     std::fflush(stdout);
     require(::fchdir(the_places.home_folder) == 0, "return to the starting folder");
     return status;

@@ -20,8 +20,8 @@
 #include <string>
 
 #include "cruncher/run.h"
+#include "decruncher/run.h"
 #include "fuzz_checks.h"
-#include "tool/run.h"
 
 namespace {
 
@@ -199,7 +199,8 @@ void check_stored(const packing_input& input) {
     require(contents_of("game.pod") == expected_archive(input.files, input.comment),
             "archive bytes");
     const char* const arguments[] = {"game.pod"};
-    require(run_tool(arguments) == exit_status::success, "the unpacker succeeds");
+    require(decruncher::run_decruncher(arguments) == decruncher::exit_status::success,
+            "the unpacker succeeds");
     std::fflush(stdout);
     require(files_below(the_run / "data" / "game") == input.files, "unpacked tree");
     require(files_below(the_run / "in") == input.files, "the packed tree is left as it was");

@@ -1,11 +1,15 @@
 // What each stored name may do, on POSIX and on Windows.
-#include "tool/name_policy.h"
+#include "decruncher/name_policy.h"
 
 #include <gtest/gtest.h>
 
 #include "code_page_readers.h"
 
 namespace {
+
+using decruncher::name_verdict;
+using decruncher::split_stored_name;
+using decruncher::stored_path;
 
 const platform::path_style posix = {"/", '/', false, false, nullptr};
 const platform::path_style windows = code_page::windows_style(&code_page::read_1252);

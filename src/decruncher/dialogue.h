@@ -1,4 +1,4 @@
-// The tool's whole conversation with the user; the texts themselves are in dialogue.cpp.
+// The unpacker's whole conversation with the user; the texts themselves are in dialogue.cpp.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,8 @@
 
 #include "exit_status.h"
 #include "pod/pod_format.h"
+
+namespace decruncher {
 
 // One per error text the tool can end a run with.
 enum class failure_text {
@@ -33,3 +35,5 @@ void say_all_done();
 
 // Prints the failure's error text and tells the status the run ends with.
 [[nodiscard]] exit_status say_failure(const failure& failed);
+
+}  // namespace decruncher

@@ -10,6 +10,7 @@
 #include "platform/names.h"
 #include "pod/archive_path.h"
 
+namespace decruncher {
 namespace {
 
 // Bounce buffer for copies the kernel will not do; the only memory that grows with data.
@@ -142,3 +143,5 @@ std::optional<failure> extract_archive(pod::pod_archive& archive, const pod::pod
     }
     return {};
 }
+
+}  // namespace decruncher

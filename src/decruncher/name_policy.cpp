@@ -2,6 +2,7 @@
 // purpose, so that one mistake cannot hide in both: a rule added here must be added there too.
 #include "name_policy.h"
 
+namespace decruncher {
 namespace {
 
 constexpr std::string_view stored_separators = "\\/";
@@ -86,3 +87,5 @@ name_verdict split_stored_name(std::string_view name, const platform::path_style
     path.file_name = name;
     return name_verdict::ok;
 }
+
+}  // namespace decruncher

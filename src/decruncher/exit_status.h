@@ -1,5 +1,7 @@
-// The process exit statuses: each kind of failure the tool detects has its own.
+// The unpacker's exit statuses: each kind of failure it detects has its own.
 #pragma once
+
+namespace decruncher {
 
 enum class exit_status : int {
     success = 0,
@@ -10,3 +12,5 @@ enum class exit_status : int {
     damaged_input = 5,        // the archive is shorter than its header, directory or data say
     unsafe_path = 6,          // a stored name would lead out of the extraction folder
 };
+
+}  // namespace decruncher

@@ -7,6 +7,8 @@
 
 #include "platform/names.h"
 
+namespace decruncher {
+
 // A stored name cut into the folders to enter and the file to write there.
 struct stored_path {
     std::vector<std::string> folders;
@@ -21,3 +23,5 @@ enum class name_verdict { ok, unsafe };
 // "..", or on platforms with reserved names a drive, stream or device component, is unsafe.
 [[nodiscard]] name_verdict split_stored_name(std::string_view name,
                                              const platform::path_style& style, stored_path& path);
+
+}  // namespace decruncher

@@ -2,12 +2,13 @@
 
 #include <string>
 
-#include "pod/archive_path.h"
 #include "dialogue.h"
 #include "extract.h"
 #include "platform/files.h"
+#include "pod/archive_path.h"
 #include "pod/pod_reader.h"
 
+namespace decruncher {
 namespace {
 
 // Closes the archive however the run ends.
@@ -34,7 +35,7 @@ exit_status extract_opened_archive(platform::handle file, std::uint64_t length,
 
 }  // namespace
 
-exit_status run_tool(std::span<const char* const> arguments) {
+exit_status run_decruncher(std::span<const char* const> arguments) {
     say_banner();
     if (arguments.size() != 1) {
         say_usage();
@@ -50,3 +51,5 @@ exit_status run_tool(std::span<const char* const> arguments) {
     }
     return extract_opened_archive(archive.handle, length, path);
 }
+
+}  // namespace decruncher

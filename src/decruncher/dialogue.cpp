@@ -5,6 +5,7 @@
 
 using console::say;
 
+namespace decruncher {
 namespace {
 
 // Every text the tool prints, in the order a run meets them.
@@ -79,3 +80,5 @@ exit_status say_failure(const failure& failed) {
     say(row.format, console::shown_on_console(failed.subject).c_str());
     return row.status;
 }
+
+}  // namespace decruncher

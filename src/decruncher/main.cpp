@@ -8,5 +8,5 @@ int main(int argc, char** argv) {
     platform::set_up_standard_output();
     const auto arguments = argc > 1 ? std::span<const char* const>(argv + 1, argc - 1)
                                     : std::span<const char* const>();
-    return static_cast<int>(run_tool(arguments));
+    return static_cast<int>(decruncher::run_decruncher(arguments));
 }
