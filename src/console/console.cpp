@@ -10,13 +10,6 @@ namespace {
 
 void write_out(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
-void say_boxed(std::string_view text, std::size_t width) {
-    std::string line(text);
-    line.resize(width - 1, ' ');
-    line += "|\n";
-    write_out(line);
-}
-
 bool is_c1(unsigned char byte) { return byte >= 0x80 && byte <= 0x9f; }
 
 bool is_continuation(std::string_view text, std::size_t at, unsigned char low = 0x80,
@@ -75,14 +68,6 @@ void say(const char* format, ...) {
         write_out({large.data(), static_cast<std::size_t>(length)});
     }
     va_end(again);
-}
-
-void say_banner(std::string_view rule, std::string_view title, std::string_view version) {
-    const std::size_t width = rule.size() - 1;  // the rule ends in its line feed
-    write_out(rule);
-    say_boxed(title, width);
-    say_boxed(version, width);
-    write_out(rule);
 }
 
 std::string shown_on_console(std::string_view text, bool c1_controls) {

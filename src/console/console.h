@@ -1,5 +1,5 @@
-// Writing to the console, shared by the programs: formatting, the banner's frame and what an
-// archive's text may show. The texts themselves live in each program's dialogue table.
+// Writing to the console, shared by the programs: formatting, and what an archive's text may
+// show. The texts themselves live in each program's dialogue table.
 #pragma once
 
 #include <string>
@@ -9,10 +9,6 @@ namespace console {
 
 // Formats into memory first, so each text reaches standard output in one write.
 [[gnu::format(printf, 1, 2)]] void say(const char* format, ...);
-
-// The banner: the rule line, then each text line filled with blanks to the rule's width and
-// closed by '|', then the rule again.
-void say_banner(std::string_view rule, std::string_view title, std::string_view version);
 
 // Text from an archive or a folder as it may be shown: control bytes become '?', so it
 // cannot drive the terminal. With c1_controls the C1 codes 0x80-0x9F go too, as lone bytes and

@@ -120,7 +120,7 @@ std::optional<failure> write_archive(const std::string& archive_path, const std:
     const auto count = static_cast<std::uint32_t>(entries.size());
     for (std::uint32_t i = 0; i < count; ++i) {
         if (auto failed = copy_file_data(temporary.file, folder, entries[i], buffer)) return failed;
-        say_progress(i + 1, count, pod::name_of(entries[i]));
+        console::say_progress(texts, i + 1, count, pod::name_of(entries[i]));
     }
     const bool closed = platform::close_new_file(temporary.file);
     temporary.file = {};

@@ -1,12 +1,8 @@
 // The packer's whole conversation with the user; the texts themselves are in dialogue.cpp.
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <string_view>
-
+#include "console/dialogue.h"
 #include "exit_status.h"
-#include "pod/pod_format.h"
 
 namespace cruncher {
 
@@ -30,17 +26,10 @@ enum class failure_text {
     file_changed,       // subject: the file
 };
 
-struct failure {
-    failure_text text;
-    std::string subject;
-};
+using failure = console::failure<failure_text>;
 
-void say_banner();
-void say_usage();
-void say_blank_line();
-void say_summary(const pod::pod_header& header);
-void say_progress(std::uint32_t number, std::uint32_t count, std::string_view name);
-void say_all_done();
+// Every text of a run but the errors, for the console's dialogue frame.
+extern const console::program_texts texts;
 
 // Prints the failure's error text and tells the status the run ends with.
 [[nodiscard]] exit_status say_failure(const failure& failed);

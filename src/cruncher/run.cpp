@@ -47,23 +47,23 @@ exit_status pack(const command_line& command, const pod::pod_header& comment_onl
     if (auto failed = lay_out_archive(entries)) return say_failure(*failed);
     pod::pod_header header = comment_only;
     header.file_count = static_cast<std::uint32_t>(entries.size());
-    say_summary(header);
+    console::say_summary(texts, header);
     if (auto failed = write_archive(command.archive_path, command.folder, header, entries)) {
         return say_failure(*failed);
     }
-    say_all_done();
+    console::say_all_done(texts);
     return exit_status::success;
 }
 
 }  // namespace
 
 exit_status run_cruncher(std::span<const char* const> arguments) {
-    say_banner();
+    console::say_banner(texts);
     if (arguments.size() != 2 && arguments.size() != 3) {
-        say_usage();
+        console::say_usage(texts);
         return say_failure({failure_text::invalid_parameters, {}});
     }
-    say_blank_line();
+    console::say_blank_line(texts);
     const command_line command = {arguments[0], arguments[1],
                                   arguments.size() == 3 ? arguments[2] : ""};
     pod::pod_header header;

@@ -139,7 +139,7 @@ std::optional<failure> extract_archive(pod::pod_archive& archive, const pod::pod
                                         {scratch.get(), scratch_size})) {
             return failed;
         }
-        say_progress(i + 1, header.file_count, pod::name_of(entry));
+        console::say_progress(texts, i + 1, header.file_count, pod::name_of(entry));
     }
     return {};
 }

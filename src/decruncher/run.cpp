@@ -24,24 +24,24 @@ exit_status extract_opened_archive(platform::handle file, std::uint64_t length,
     if (pod::read_header(archive, header) != pod::read_status::ok) {
         return say_failure({failure_text::damaged_input, {}});
     }
-    say_summary(header);
+    console::say_summary(texts, header);
     if (!pod::directory_fits(archive, header)) {
         return say_failure({failure_text::damaged_input, {}});
     }
     if (const auto failed = extract_archive(archive, header, path)) return say_failure(*failed);
-    say_all_done();
+    console::say_all_done(texts);
     return exit_status::success;
 }
 
 }  // namespace
 
 exit_status run_decruncher(std::span<const char* const> arguments) {
-    say_banner();
+    console::say_banner(texts);
     if (arguments.size() != 1) {
-        say_usage();
+        console::say_usage(texts);
         return say_failure({failure_text::invalid_parameters, {}});
     }
-    say_blank_line();
+    console::say_blank_line(texts);
     const std::string path = arguments[0];
     if (!has_pod_extension(path)) return say_failure({failure_text::invalid_path, {}});
     archive_file archive;
