@@ -51,6 +51,11 @@ void remove_new_file(const std::string& path);
 // Puts from in to's place in one step; whatever stood at to (a link included) is replaced.
 [[nodiscard]] bool replace_file(const std::string& from, const std::string& to);
 
+// Removes what stands at name in the current folder, so a new file can be created there,
+// unless it must stay: a link is refused, not followed (is_link); a folder, a file the user may
+// not write and the archive itself (same file as archive) stay (failed).
+[[nodiscard]] open_status make_way_for_file(const std::string& name, const file_identity& archive);
+
 // Creates name in the current folder as a new file for writing. Whatever stands there is
 // replaced, never written through, so its other names keep their bytes: a link is refused, not
 // followed (is_link); a folder, a file the user may not write and the archive itself (same file

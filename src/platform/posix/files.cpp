@@ -9,7 +9,6 @@
 #include <cerrno>
 
 #include "descriptor.h"
-#include "platform/process.h"
 
 namespace platform {
 namespace {
@@ -31,22 +30,6 @@ copy_status copy_through_buffer(handle source, std::uint64_t offset, std::uint64
         size -= static_cast<std::uint64_t>(got);
     }
     return copy_status::ok;
-}
-
-// Something stands at name: says whether it may be removed to make way for a new file.
-open_status clear_the_way(const std::string& name, const file_identity& archive) {
-    struct stat status;
-    if (::fstatat(AT_FDCWD, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
-        return open_status::failed;
-    }
-    if (S_ISLNK(status.st_mode)) return open_status::is_link;
-    // A file the user may not write was never written before either; it stays.
-    if (S_ISDIR(status.st_mode) || identity_of(status) == archive ||
-        ::faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0 ||
-        ::unlinkat(AT_FDCWD, name.c_str(), 0) != 0) {
-        return open_status::failed;
-    }
-    return open_status::ok;
 }
 
 #ifdef __linux__
@@ -182,37 +165,19 @@ bool replace_file(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-open_status create_output_file(const std::string& name, const file_identity& archive,
-                               handle& file) {
-    // A fresh tree costs the one open; only a name already taken pays for its replacement.
-    create_status created = create_new_file(name, file);
-    if (created == create_status::exists) {
-        const open_status cleared = clear_the_way(name, archive);
-        if (cleared != open_status::ok) return cleared;
-        created = create_new_file(name, file);
+open_status make_way_for_file(const std::string& name, const file_identity& archive) {
+    struct stat status;
+    if (::fstatat(AT_FDCWD, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        return open_status::failed;
     }
-    if (created != create_status::ok) return open_status::failed;
-    // Noted once it is surely ours: a signal just before leaves an empty file, never removes
-    // what stood at the name.
-    if (!note_file_being_written(name)) {
-        discard_output_file(file, name);
+    if (S_ISLNK(status.st_mode)) return open_status::is_link;
+    // A file the user may not write was never written before either; it stays.
+    if (S_ISDIR(status.st_mode) || identity_of(status) == archive ||
+        ::faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0 ||
+        ::unlinkat(AT_FDCWD, name.c_str(), 0) != 0) {
         return open_status::failed;
     }
     return open_status::ok;
-}
-
-bool close_output_file(handle file, const std::string& name) {
-    // Every byte is written: an interruption from here on keeps the file.
-    forget_file_being_written();
-    if (::close(fd_of(file)) == 0 || errno == EINTR) return true;
-    ::unlink(name.c_str());
-    return false;
-}
-
-void discard_output_file(handle file, const std::string& name) {
-    ::close(fd_of(file));
-    ::unlink(name.c_str());
-    forget_file_being_written();
 }
 
 }  // namespace platform

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "native_handle.h"
-#include "platform/process.h"
 
 namespace platform {
 namespace {
@@ -44,18 +43,6 @@ open_status judge_existing(HANDLE existing, const file_identity& archive) {
         return open_status::failed;
     }
     return open_status::ok;
-}
-
-// Something stands at name: looked at through a handle of its own, and removed if it may be.
-open_status clear_the_way(const std::string& name, const file_identity& archive) {
-    const HANDLE existing =
-        CreateFileA(name.c_str(), DELETE | FILE_READ_ATTRIBUTES,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                    FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (existing == INVALID_HANDLE_VALUE) return open_status::failed;
-    const open_status verdict = judge_existing(existing, archive);
-    CloseHandle(existing);
-    return verdict;
 }
 
 }  // namespace
@@ -182,36 +169,16 @@ bool replace_file(const std::string& from, const std::string& to) {
     return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
-open_status create_output_file(const std::string& name, const file_identity& archive,
-                               handle& file) {
-    // A fresh tree costs the one create; only a name already taken pays for its replacement.
-    create_status created = create_new_file(name, file);
-    if (created == create_status::exists) {
-        const open_status cleared = clear_the_way(name, archive);
-        if (cleared != open_status::ok) return cleared;
-        created = create_new_file(name, file);
-    }
-    if (created != create_status::ok) return open_status::failed;
-    // Noted once it is surely ours: an interruption just before leaves an empty file.
-    if (!note_file_being_written(name)) {
-        discard_output_file(file, name);
-        return open_status::failed;
-    }
-    return open_status::ok;
-}
-
-bool close_output_file(handle file, const std::string& name) {
-    // Every byte is written: an interruption from here on keeps the file.
-    forget_file_being_written();
-    const bool closed = CloseHandle(native(file)) != 0;
-    if (!closed) DeleteFileA(name.c_str());
-    return closed;
-}
-
-void discard_output_file(handle file, const std::string& name) {
-    CloseHandle(native(file));
-    DeleteFileA(name.c_str());
-    forget_file_being_written();
+open_status make_way_for_file(const std::string& name, const file_identity& archive) {
+    // Looked at through a handle of its own, and removed through it if it may be.
+    const HANDLE existing =
+        CreateFileA(name.c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (existing == INVALID_HANDLE_VALUE) return open_status::failed;
+    const open_status verdict = judge_existing(existing, archive);
+    CloseHandle(existing);
+    return verdict;
 }
 
 }  // namespace platform
