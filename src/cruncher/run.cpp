@@ -15,21 +15,20 @@ namespace cruncher {
 namespace {
 
 struct command_line {
-    std::string archive_path;
+    archive_location archive;
     std::string folder;
     std::string comment;
 };
 
-std::string folder_of_archive(const std::string& archive_path) {
-    const archive_location location = locate_archive(archive_path, platform::native_path_style);
-    return location.has_folder ? location.folder : ".";
+std::string folder_of(const archive_location& archive) {
+    return archive.has_folder ? archive.folder : ".";
 }
 
 // Everything about the two paths that can be known before the walk.
 std::optional<failure> check_paths(const command_line& command) {
-    if (!has_pod_extension(command.archive_path)) return failure{failure_text::invalid_path, {}};
+    if (!command.archive.is_pod) return failure{failure_text::invalid_path, {}};
     if (!platform::is_folder(command.folder)) return failure{failure_text::cannot_open_folder, {}};
-    switch (platform::folder_within(folder_of_archive(command.archive_path), command.folder)) {
+    switch (platform::folder_within(folder_of(command.archive), command.folder)) {
         case platform::containment::outside:
             return {};
         case platform::containment::inside:
@@ -48,7 +47,7 @@ exit_status pack(const command_line& command, const pod::pod_header& comment_onl
     pod::pod_header header = comment_only;
     header.file_count = static_cast<std::uint32_t>(entries.size());
     console::say_summary(texts, header);
-    if (auto failed = write_archive(command.archive_path, command.folder, header, entries)) {
+    if (auto failed = write_archive(command.archive.path, command.folder, header, entries)) {
         return say_failure(*failed);
     }
     console::say_all_done(texts);
@@ -64,8 +63,8 @@ exit_status run_cruncher(std::span<const char* const> arguments) {
         return say_failure({failure_text::invalid_parameters, {}});
     }
     console::say_blank_line(texts);
-    const command_line command = {arguments[0], arguments[1],
-                                  arguments.size() == 3 ? arguments[2] : ""};
+    const command_line command = {locate_archive(arguments[0], platform::native_path_style),
+                                  arguments[1], arguments.size() == 3 ? arguments[2] : ""};
     pod::pod_header header;
     if (!pod::set_comment(header, command.comment)) {
         return say_failure({failure_text::comment_too_long, {}});

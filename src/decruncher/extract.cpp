@@ -40,9 +40,9 @@ std::optional<failure> enter_output_folder(const std::string& name, const std::s
 }
 
 // Enters the archive's folder, then "data" and the base-name folder, and remembers the last.
-std::optional<failure> enter_extraction_folder(std::string_view archive_path, folder_walk& walk) {
+std::optional<failure> enter_extraction_folder(const archive_location& location,
+                                               folder_walk& walk) {
     const platform::path_style& style = platform::native_path_style;
-    const archive_location location = locate_archive(archive_path, style);
     const std::string data = "data";
     if (location.has_folder && !platform::enter_folder(location.folder)) {
         return failure{failure_text::cannot_create_folder, data};
@@ -121,14 +121,14 @@ std::optional<failure> extract_entry(const pod::pod_archive& archive,
 }  // namespace
 
 std::optional<failure> extract_archive(pod::pod_archive& archive, const pod::pod_header& header,
-                                       std::string_view archive_path) {
+                                       const archive_location& location) {
     // Taken from the open handle: however an entry's name reaches the archive, it is refused.
     platform::file_identity archive_identity;
     if (!platform::identify_file(archive.file, archive_identity)) {
         return failure{failure_text::cannot_open_input, {}};
     }
     folder_walk walk;
-    if (auto failed = enter_extraction_folder(archive_path, walk)) return failed;
+    if (auto failed = enter_extraction_folder(location, walk)) return failed;
     // Left uninitialised: pages are only touched when the kernel refuses to copy by itself.
     const auto scratch = std::make_unique_for_overwrite<std::uint8_t[]>(scratch_size);
     stored_path path;

@@ -2,9 +2,9 @@
 #pragma once
 
 #include <optional>
-#include <string_view>
 
 #include "dialogue.h"
+#include "pod/archive_path.h"
 #include "pod/pod_reader.h"
 
 namespace decruncher {
@@ -14,6 +14,6 @@ namespace decruncher {
 // process's current folder is moved on the way.
 [[nodiscard]] std::optional<failure> extract_archive(pod::pod_archive& archive,
                                                      const pod::pod_header& header,
-                                                     std::string_view archive_path);
+                                                     const archive_location& location);
 
 }  // namespace decruncher

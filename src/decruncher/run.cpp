@@ -5,6 +5,7 @@
 #include "dialogue.h"
 #include "extract.h"
 #include "platform/files.h"
+#include "platform/names.h"
 #include "pod/archive_path.h"
 #include "pod/pod_reader.h"
 
@@ -18,7 +19,7 @@ struct archive_file {
 };
 
 exit_status extract_opened_archive(platform::handle file, std::uint64_t length,
-                                   const std::string& path) {
+                                   const archive_location& location) {
     pod::pod_archive archive = pod::attach_archive(file, length);
     pod::pod_header header;
     if (pod::read_header(archive, header) != pod::read_status::ok) {
@@ -28,7 +29,7 @@ exit_status extract_opened_archive(platform::handle file, std::uint64_t length,
     if (!pod::directory_fits(archive, header)) {
         return say_failure({failure_text::damaged_input, {}});
     }
-    if (const auto failed = extract_archive(archive, header, path)) return say_failure(*failed);
+    if (const auto failed = extract_archive(archive, header, location)) return say_failure(*failed);
     console::say_all_done(texts);
     return exit_status::success;
 }
@@ -42,14 +43,14 @@ exit_status run_decruncher(std::span<const char* const> arguments) {
         return say_failure({failure_text::invalid_parameters, {}});
     }
     console::say_blank_line(texts);
-    const std::string path = arguments[0];
-    if (!has_pod_extension(path)) return say_failure({failure_text::invalid_path, {}});
+    const archive_location location = locate_archive(arguments[0], platform::native_path_style);
+    if (!location.is_pod) return say_failure({failure_text::invalid_path, {}});
     archive_file archive;
     std::uint64_t length = 0;
-    if (!platform::open_archive(path, archive.handle, length)) {
+    if (!platform::open_archive(location.path, archive.handle, length)) {
         return say_failure({failure_text::cannot_open_input, {}});
     }
-    return extract_opened_archive(archive.handle, length, path);
+    return extract_opened_archive(archive.handle, length, location);
 }
 
 }  // namespace decruncher

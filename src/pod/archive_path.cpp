@@ -23,6 +23,8 @@ bool has_pod_extension(std::string_view path) {
 
 archive_location locate_archive(std::string_view path, const platform::path_style& style) {
     archive_location location;
+    location.path = path;
+    location.is_pod = has_pod_extension(path);
     std::string_view last_component = path;
     const std::size_t cut = path.find_last_of(style.separators);
     if (cut != std::string_view::npos) {

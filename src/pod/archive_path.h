@@ -10,7 +10,10 @@
 // True when the last four characters are ".pod" in any ASCII letter case.
 [[nodiscard]] bool has_pod_extension(std::string_view path);
 
+// The archive's path taken apart once, for every use a run has for it.
 struct archive_location {
+    std::string path;         // as given
+    bool is_pod = false;      // the path ends in ".pod"
     bool has_folder = false;  // false: the archive lies in the current folder
     std::string folder;       // the folder to enter, a root or drive kept whole
     std::string base_name;    // the last component cut at its first dot; may be empty

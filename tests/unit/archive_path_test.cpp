@@ -14,7 +14,10 @@ TEST(archive_path, only_the_last_four_characters_count_in_any_case) {
         {"x.txt.pod", true}, {"x.pod.bak", false}, {"x.pod ", false}, {"pod", false},
         {"", false},         {"xpod", false},      {"x.p0d", false},  {"x.pod\\", false},
     };
-    for (const auto& [path, accepted] : cases) EXPECT_EQ(has_pod_extension(path), accepted) << path;
+    for (const auto& [path, accepted] : cases) {
+        EXPECT_EQ(has_pod_extension(path), accepted) << path;
+        EXPECT_EQ(locate_archive(path, posix).is_pod, accepted) << path;
+    }
 }
 
 struct location_case {
@@ -47,6 +50,7 @@ TEST(archive_path, folder_and_base_name_as_each_platform_spells_them) {
     };
     for (const location_case& c : cases) {
         const archive_location location = locate_archive(c.path, *c.style);
+        EXPECT_EQ(location.path, c.path);
         EXPECT_EQ(location.has_folder, c.has_folder) << c.path;
         EXPECT_EQ(location.folder, c.folder) << c.path;
         EXPECT_EQ(location.base_name, c.base_name) << c.path;
