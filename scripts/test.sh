@@ -20,8 +20,9 @@ fi
 source scripts/lib/ensure-build-tools.sh
 source scripts/lib/ensure-windows-tools.sh
 jobs=$(nproc)
-# The exe whose end-to-end run counts: the one the release's zip ships, unpacked from it.
-windows_exe=$root/build/shipped/Zelmar_decruncher.exe
+# The exes whose end-to-end run counts: those the release's zip ships, unpacked from it;
+# {program} stands for each program's name.
+windows_programs=$root/build/shipped/{program}.exe
 
 started=$SECONDS
 if [[ $only == windows ]]; then
@@ -42,13 +43,13 @@ echo "== Windows test build beside the shipped exe"
 cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/i686-w64-mingw32.cmake \
     -DZELMAR_WERROR=ON >/dev/null
 cmake --build build/windows -j "$jobs" --target Zelmar_decruncher_utf8
-cp build/windows/Zelmar_decruncher_utf8.exe "$(dirname "$windows_exe")/"
+cp build/windows/Zelmar_decruncher_utf8.exe "$(dirname "$windows_programs")/"
 
 echo "== 32-bit Windows test environment"
 bash scripts/lib/ensure-win32-env.sh
 
 echo "== native build"
-cmake -S . -B build/native -DZELMAR_WERROR=ON -DZELMAR_WINDOWS_EXE="$windows_exe" >/dev/null
+cmake -S . -B build/native -DZELMAR_WERROR=ON -DZELMAR_WINDOWS_PROGRAM="$windows_programs" >/dev/null
 if [[ $only == windows ]]; then
     cmake --build build/native -j "$jobs" --target cli_tests
 else

@@ -1,7 +1,6 @@
-// The runner behind every case table: lays out the inputs, runs the tool, compares.
+// The runner behind every case table: lays out the inputs, runs the program, compares.
 #include "cli_case.h"
 
-#include "expected_packer_output.h"
 #include "scratch_folder.h"
 
 namespace fs = std::filesystem;
@@ -76,8 +75,8 @@ TEST_P(cli, prints_exits_and_writes_as_expected) {
     if (c.platforms == (testing_windows_build() ? runs_on::posix_only : runs_on::windows_only)) {
         GTEST_SKIP() << "not a case for this platform";
     }
-    ASSERT_TRUE(tool_command_available(c.conditions))
-        << "no UTF-8 test build beside the tool under test";
+    ASSERT_TRUE(program_available(c.runs, c.conditions))
+        << "no UTF-8 test build beside the program under test";
     scratch_folder scratch;
     const fs::path work = scratch.path() / "work";
     fs::create_directory(work);
@@ -85,12 +84,10 @@ TEST_P(cli, prints_exits_and_writes_as_expected) {
     if (c.prepare) c.prepare(work);
     const auto tree_before_plus_created = expected_tree(c, work);
 
-    const tool_run run = run_tool_process(arguments_for(c, work), work, c.conditions, c.runs);
+    const program_run run = run_program(c.runs, arguments_for(c, work), work, c.conditions);
 
     if (c.conditions.output == output_to::file) {
-        const std::string banner =
-            c.runs == program::cruncher ? expected_packer::banner() : expected::banner();
-        EXPECT_EQ(run.out, expected::as_delivered(banner + c.output));
+        EXPECT_EQ(run.out, expected::as_delivered(expected_banner(c.runs) + c.output));
     }
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.err, "");
@@ -102,7 +99,7 @@ std::string name_of_case(const testing::TestParamInfo<cli_case>& info) { return 
 
 TEST(banner, is_four_lines_of_67_columns_on_every_run) {
     scratch_folder scratch;
-    const tool_run run = run_tool_process({}, scratch.path());
+    const program_run run = run_program(program::decruncher, {}, scratch.path());
     const std::string banner = run.out.substr(0, run.out.find(expected::as_delivered("usage")));
     const std::string line_end = expected::as_delivered("\n");
     std::size_t lines = 0;

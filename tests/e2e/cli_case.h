@@ -1,4 +1,4 @@
-// One run of the tool as a test case: what lies on disk before, the command line, and the
+// One run of a program as a test case: what lies on disk before, the command line, and the
 // exact standard output, exit status and tree expected after.
 #pragma once
 
@@ -13,7 +13,7 @@
 
 #include "expected_output.h"
 #include "pod_writer.h"
-#include "tool_process.h"
+#include "program_process.h"
 
 // Where a case applies, for behaviour that rightly differs between the platforms.
 enum class runs_on { both, posix_only, windows_only };
@@ -26,7 +26,7 @@ struct cli_case {
     std::string output;  // everything after the banner
     int status;
     std::map<std::string, std::string> created;  // what the run adds, in list_tree's terms
-    tool_conditions conditions = {};             // output compared only where it goes to a file
+    run_conditions conditions = {};              // output compared only where it goes to a file
     runs_on platforms = runs_on::both;
     std::function<void(const std::filesystem::path&)> check;  // more to look at afterwards
     program runs = program::decruncher;

@@ -7,10 +7,10 @@ namespace {
 // Wine takes the ANSI code page from the locale's name: 932 for Japanese. Names stay ASCII
 // there, since Wine spells non-ASCII names on Linux in the locale's own encoding, which needs
 // that locale installed.
-const tool_conditions japanese_code_page = {.environment = {{"LC_ALL", "ja_JP.UTF-8"}}};
+const run_conditions japanese_code_page = {.environment = {{"LC_ALL", "ja_JP.UTF-8"}}};
 // The manifest sets the code page; the locale only lets Wine store "é" on Linux.
-const tool_conditions utf8_code_page = {.environment = {{"LC_ALL", "C.UTF-8"}},
-                                        .utf8_code_page = true};
+const run_conditions utf8_code_page = {.environment = {{"LC_ALL", "C.UTF-8"}},
+                                       .utf8_code_page = true};
 
 const std::vector<std::string> ok_then_up = {"ok", "..\x81\\..\x81\\PWNED.txt"};
 const std::vector<std::string> cafe_then_com = {"caf\xc3\xa9.txt", "COM\xc2\xb9"};

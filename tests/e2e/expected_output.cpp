@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "tool_process.h"
+#include "program_process.h"
 
 namespace expected {
 

@@ -1,5 +1,5 @@
-// The tool's texts as a user sees them, written out independently of the tool's own table,
-// so that a changed byte in the tool fails a test.
+// The unpacker's texts as a user sees them, written out independently of its own table, so
+// that a changed byte in the unpacker fails a test.
 #pragma once
 
 #include <cstdint>

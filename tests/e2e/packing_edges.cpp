@@ -15,8 +15,8 @@
 #include "expected_output.h"
 #include "expected_packer_output.h"
 #include "pod_writer.h"
+#include "program_process.h"
 #include "scratch_folder.h"
-#include "tool_process.h"
 
 namespace fs = std::filesystem;
 
@@ -58,7 +58,7 @@ TEST_P(packing_limit, stops_before_anything_is_written) {
     const fs::path work = scratch.path() / "work";
     for (const auto& [name, size] : c.sizes) make_sparse(work / "in" / name, size);
 
-    const tool_run run = run_tool_process({"x.pod", "in"}, work, {}, program::cruncher);
+    const program_run run = run_program(program::cruncher, {"x.pod", "in"}, work);
 
     EXPECT_EQ(run.out, expected::as_delivered(expected_packer::banner() + "\n" + c.output));
     EXPECT_EQ(run.status, 7);
@@ -83,7 +83,7 @@ TEST(packing_target, a_link_at_the_archive_path_is_replaced_not_followed) {
     ASSERT_TRUE(pod_writer::write_file((work / "victim").string(), "keep"));
     fs::create_symlink("victim", work / "x.pod");
 
-    const tool_run run = run_tool_process({"x.pod", "in"}, work, {}, program::cruncher);
+    const program_run run = run_program(program::cruncher, {"x.pod", "in"}, work);
 
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_FALSE(fs::is_symlink(fs::symlink_status(work / "x.pod")));
@@ -101,7 +101,7 @@ TEST(packing_target, a_link_at_the_temporary_name_is_never_followed) {
     ASSERT_TRUE(pod_writer::write_file((work / "in/f").string(), "1"));
     fs::create_symlink("elsewhere/made", work / "x.pod.partial");
 
-    const tool_run run = run_tool_process({"x.pod", "in"}, work, {}, program::cruncher);
+    const program_run run = run_program(program::cruncher, {"x.pod", "in"}, work);
 
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(contents_of(work / "x.pod"), pod_writer::build({.entries = {{"f", "1"}}}));
@@ -126,8 +126,8 @@ TEST_P(packing_console, failing_standard_output_changes_nothing_stored) {
         expected.entries.push_back({name, name});
     }
 
-    const tool_run run =
-        run_tool_process({"x.pod", "in"}, work, {.output = GetParam()}, program::cruncher);
+    const program_run run =
+        run_program(program::cruncher, {"x.pod", "in"}, work, {.output = GetParam()});
 
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
@@ -168,8 +168,8 @@ TEST_P(packing_interrupted, leaves_the_earlier_archive_and_no_partial_file) {
     ASSERT_TRUE(pod_writer::write_file((work / "in" / "small").string(), "s"));
     ASSERT_TRUE(pod_writer::write_file((work / "x.pod").string(), "an earlier archive"));
 
-    const tool_run run = run_tool_process_interrupted({"x.pod", "in"}, work, work / "x.pod.partial",
-                                                      GetParam(), program::cruncher);
+    const program_run run = run_program_interrupted(program::cruncher, {"x.pod", "in"}, work,
+                                                    work / "x.pod.partial", GetParam());
 
     if (!windows) {
         EXPECT_EQ(run.signal, GetParam());

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "pod_writer.h"
+#include "program_process.h"
 #include "scratch_folder.h"
-#include "tool_process.h"
 
 namespace fs = std::filesystem;
 
@@ -51,16 +51,15 @@ void check_round_trip(const std::map<std::string, std::string>& files, const std
     const fs::path work = scratch.path() / "work";
     lay_out(work / "in", files);
 
-    const tool_run packed = run_tool_process({"x.pod", "in", comment}, work, {}, program::cruncher);
+    const program_run packed = run_program(program::cruncher, {"x.pod", "in", comment}, work);
     ASSERT_EQ(packed.status, 0) << packed.out;
     EXPECT_EQ(contents_of(work / "x.pod"), archive_model(files, comment));
 
-    const tool_run unpacked = run_tool_process({"x.pod"}, work);
+    const program_run unpacked = run_program(program::decruncher, {"x.pod"}, work);
     ASSERT_EQ(unpacked.status, 0) << unpacked.out;
     EXPECT_EQ(list_tree(work / "data" / "x"), list_tree(work / "in"));
 
-    const tool_run repacked =
-        run_tool_process({"y.pod", "data/x", comment}, work, {}, program::cruncher);
+    const program_run repacked = run_program(program::cruncher, {"y.pod", "data/x", comment}, work);
     ASSERT_EQ(repacked.status, 0) << repacked.out;
     EXPECT_EQ(contents_of(work / "y.pod"), contents_of(work / "x.pod"));
 }

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "program_process.h"
 #include "random_source.h"
 #include "round_trip.h"
-#include "tool_process.h"
 
 namespace {
 

@@ -89,7 +89,8 @@ TEST_P(interruption, removes_the_file_being_written_and_ends_by_the_signal) {
     write_sparse_archive(work / "big.pod", 0x80000000u);
     const fs::path partial = work / "data/big/big";
 
-    const tool_run run = run_tool_process_interrupted({"big.pod"}, work, partial, GetParam());
+    const program_run run =
+        run_program_interrupted(program::decruncher, {"big.pod"}, work, partial, GetParam());
 
     if (!windows) {
         EXPECT_EQ(run.signal, GetParam());

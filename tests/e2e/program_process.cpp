@@ -1,4 +1,4 @@
-#include "tool_process.h"
+#include "program_process.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -7,14 +7,38 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string_view>
 
+#include "expected_output.h"
+#include "expected_packer_output.h"
 #include "scratch_folder.h"
 
 namespace {
+
+// Every program the cases can run: a third is one more row here and one more enum value.
+struct program_row {
+    program which;
+    std::string_view name;  // the executable's name, without ".exe"
+    std::string (*banner)();
+};
+
+const program_row program_rows[] = {
+    {program::decruncher, "Zelmar_decruncher", &expected::banner},
+    {program::cruncher, "Zelmar_cruncher", &expected_packer::banner},
+};
+
+const program_row& row_of(program which) {
+    for (const program_row& row : program_rows) {
+        if (row.which == which) return row;
+    }
+    // A program without its row cannot be run at all: every case of it would be wrong.
+    std::fprintf(stderr, "program %d has no row in program_process.cpp\n", static_cast<int>(which));
+    std::abort();
+}
 
 std::vector<std::string> words_of(const char* text) {
     std::vector<std::string> words;
@@ -34,36 +58,25 @@ bool ends_with(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
-std::vector<std::string> tool_command() {
-    std::vector<std::string> command = words_of(std::getenv("ZELMAR_TOOL_COMMAND"));
-    if (command.empty()) command.push_back("Zelmar_decruncher");
+// The runner words and the executable's path, "{program}" standing in it for a program's name.
+std::vector<std::string> command_pattern() {
+    std::vector<std::string> command = words_of(std::getenv("ZELMAR_PROGRAM_COMMAND"));
+    if (command.empty()) command.push_back("{program}");
     return command;
 }
 
-// The packer is built beside the unpacker, so unless named on its own it is the unpacker's
-// command with the executable's name changed.
-std::vector<std::string> cruncher_command() {
-    if (const char* own = std::getenv("ZELMAR_CRUNCHER_COMMAND"); own && *own) {
-        return words_of(own);
-    }
-    std::vector<std::string> command = tool_command();
+// The command that starts the program, or its UTF-8 test build; empty when there is no such
+// build.
+std::vector<std::string> command_of(program which, const run_conditions& conditions) {
+    std::vector<std::string> command = command_pattern();
     std::string& executable = command.back();
-    const std::string unpacker = "Zelmar_decruncher";
-    if (const auto at = executable.rfind(unpacker); at != std::string::npos) {
-        executable.replace(at, unpacker.size(), "Zelmar_cruncher");
+    if (conditions.utf8_code_page && !ends_with(executable, ".exe")) return {};
+    std::string name(row_of(which).name);
+    if (conditions.utf8_code_page) name += "_utf8";
+    constexpr std::string_view placeholder = "{program}";
+    if (const auto at = executable.find(placeholder); at != std::string::npos) {
+        executable.replace(at, placeholder.size(), name);
     }
-    return command;
-}
-
-// The program's command, or its UTF-8 test build's; empty when there is no such build.
-std::vector<std::string> tool_command(const tool_conditions& conditions,
-                                      program which = program::decruncher) {
-    std::vector<std::string> command =
-        which == program::cruncher ? cruncher_command() : tool_command();
-    if (!conditions.utf8_code_page) return command;
-    std::string& exe = command.back();
-    if (!ends_with(exe, ".exe")) return {};
-    exe.insert(exe.size() - 4, "_utf8");
     return command;
 }
 
@@ -98,11 +111,11 @@ void reset_signals() {
     }
 }
 
-[[noreturn]] void become_tool(const std::vector<std::string>& command,
-                              const std::filesystem::path& working_folder,
-                              const std::filesystem::path& out_file,
-                              const std::filesystem::path& err_file,
-                              const tool_conditions& conditions) {
+[[noreturn]] void become_program(const std::vector<std::string>& command,
+                                 const std::filesystem::path& working_folder,
+                                 const std::filesystem::path& out_file,
+                                 const std::filesystem::path& err_file,
+                                 const run_conditions& conditions) {
     reset_signals();
     const int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (err < 0 || ::dup2(err, 2) < 0 || !set_up_input(conditions.input_closed) ||
@@ -134,7 +147,7 @@ bool holds_bytes(const std::filesystem::path& path) {
 }
 
 // Waits for the child; sends it signal_number first, as soon as trigger holds bytes, if asked.
-void wait_for(pid_t child, tool_run& run, const std::filesystem::path& trigger = {},
+void wait_for(pid_t child, program_run& run, const std::filesystem::path& trigger = {},
               int signal_number = 0) {
     int wait_status = 0;
     pid_t waited = 0;
@@ -155,10 +168,10 @@ void wait_for(pid_t child, tool_run& run, const std::filesystem::path& trigger =
     if (WIFSIGNALED(wait_status)) run.signal = WTERMSIG(wait_status);
 }
 
-tool_run run_child(program which, const std::vector<std::string>& arguments,
-                   const std::filesystem::path& working_folder, const tool_conditions& conditions,
-                   const std::filesystem::path& trigger = {}, int signal_number = 0) {
-    std::vector<std::string> command = tool_command(conditions, which);
+program_run run_child(program which, const std::vector<std::string>& arguments,
+                      const std::filesystem::path& working_folder, const run_conditions& conditions,
+                      const std::filesystem::path& trigger = {}, int signal_number = 0) {
+    std::vector<std::string> command = command_of(which, conditions);
     command.insert(command.end(), arguments.begin(), arguments.end());
     // The captured streams live in a folder of their own, so they are not part of the working
     // folder's tree, and go with it when the run is read.
@@ -166,8 +179,8 @@ tool_run run_child(program which, const std::vector<std::string>& arguments,
     const std::filesystem::path out_file = streams.path() / "stdout";
     const std::filesystem::path err_file = streams.path() / "stderr";
     const pid_t child = ::fork();
-    if (child == 0) become_tool(command, working_folder, out_file, err_file, conditions);
-    tool_run run;
+    if (child == 0) become_program(command, working_folder, out_file, err_file, conditions);
+    program_run run;
     if (child > 0) wait_for(child, run, trigger, signal_number);
     run.out = read_whole_file(out_file);
     run.err = read_whole_file(err_file);
@@ -176,21 +189,22 @@ tool_run run_child(program which, const std::vector<std::string>& arguments,
 
 }  // namespace
 
-bool testing_windows_build() { return ends_with(tool_command().back(), ".exe"); }
+std::string expected_banner(program which) { return row_of(which).banner(); }
 
-bool tool_command_available(const tool_conditions& conditions) {
-    return !tool_command(conditions).empty();
+bool testing_windows_build() { return ends_with(command_pattern().back(), ".exe"); }
+
+bool program_available(program which, const run_conditions& conditions) {
+    return !command_of(which, conditions).empty();
 }
 
-tool_run run_tool_process(const std::vector<std::string>& arguments,
-                          const std::filesystem::path& working_folder,
-                          const tool_conditions& conditions, program which) {
+program_run run_program(program which, const std::vector<std::string>& arguments,
+                        const std::filesystem::path& working_folder,
+                        const run_conditions& conditions) {
     return run_child(which, arguments, working_folder, conditions);
 }
 
-tool_run run_tool_process_interrupted(const std::vector<std::string>& arguments,
-                                      const std::filesystem::path& working_folder,
-                                      const std::filesystem::path& trigger, int signal_number,
-                                      program which) {
+program_run run_program_interrupted(program which, const std::vector<std::string>& arguments,
+                                    const std::filesystem::path& working_folder,
+                                    const std::filesystem::path& trigger, int signal_number) {
     return run_child(which, arguments, working_folder, {}, trigger, signal_number);
 }
