@@ -22,7 +22,7 @@ source scripts/lib/ensure-windows-tools.sh
 jobs=$(nproc)
 # The exes whose end-to-end run counts: those the release's zip ships, unpacked from it;
 # {program} stands for each program's name.
-windows_programs=$root/build/shipped/{program}.exe
+windows_programs="$root/build/shipped/{program}.exe"
 
 started=$SECONDS
 if [[ $only == windows ]]; then
