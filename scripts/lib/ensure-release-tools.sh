@@ -6,16 +6,4 @@
 # shellcheck source=install-packages.sh
 source "$(dirname "${BASH_SOURCE[0]}")/install-packages.sh"
 
-ensure_release_tools() (
-    set -euo pipefail
-    local want=()
-    command -v dpkg-shlibdeps >/dev/null 2>&1 || want+=(dpkg-dev)
-    command -v gzip >/dev/null 2>&1 || want+=(gzip)
-    install_packages "${want[@]}"
-)
-
-if [[ "${BASH_SOURCE[0]}" == "$0" ]]; then
-    ensure_release_tools
-else
-    ensure_release_tools || return
-fi
+ensure_installed dpkg-shlibdeps:dpkg-dev gzip:gzip
