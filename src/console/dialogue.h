@@ -15,7 +15,8 @@ namespace console {
 // Every banner is this wide, whichever program prints it.
 constexpr std::size_t banner_width = 67;
 
-// Named by the build error when a banner's lines do not fit its frame.
+// Neither constexpr nor defined: it is only reached while a banner is checked at compile time,
+// where calling it stops the build with this name in the error.
 void banner_lines_do_not_fit_the_frame();
 
 // The banner: the rule line (with its line feed), then the title and version lines, each filled
