@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
-"""Times the tool's extraction against GNU tar (and bsdtar when installed) on three workloads.
+"""Times the unpacker's extraction against GNU tar (and bsdtar when installed) on three workloads.
 
 Each workload is written by make_workloads as a POD archive and as a tar of the same files.
 Every extractor writes into a fresh empty folder on the same disk, with its input in the page
-cache and its standard output in a file; extractors take turns going first. Each of the tool's
+cache and its standard output in a file; extractors take turns going first. Each of the unpacker's
 trees is compared with GNU tar's, path by path (kind, size and SHA-256 of every file), so a
 fast wrong answer fails the run.
 
-Run through scripts/bench.sh, which builds the tool and make_workloads first.
+Run through scripts/bench.sh, which builds the unpacker and make_workloads first.
 """
 
 import argparse
@@ -36,7 +36,7 @@ class extractor:
     name: str
     command: list  # argv; "{archive}" is replaced by the archive to read
     archive_suffix: str
-    inside_output: bool  # run in data/<workload>/ (tars) or beside the archive (the tool)
+    inside_output: bool  # run in data/<workload>/ (tars) or beside the archive (the unpacker)
     times: list = field(default_factory=list)
     peak_rss_kib: int = 0
     syscalls: int = 0
@@ -87,8 +87,8 @@ def extract(ex, workload, cwd, argv, log, prefix=()):
         elapsed = time.perf_counter() - start
     if status.returncode != 0:
         fail(f"{ex.name} on {workload} exited with {status.returncode}, see {log}")
-    if ex.name == "tool" and b"All done." not in log.read_bytes()[-64:]:
-        fail(f"the tool did not finish {workload}, see {log}")
+    if ex.name == "unpacker" and b"All done." not in log.read_bytes()[-64:]:
+        fail(f"the unpacker did not finish {workload}, see {log}")
     return elapsed
 
 
@@ -171,17 +171,17 @@ def make_workload(tools, work, workload):
 
 def bench_workload(tools, work, workload, rounds):
     entries = make_workload(tools, work, workload)
-    extractors = [extractor("tool", [tools.tool, "{archive}"], ".pod", False),
+    extractors = [extractor("unpacker", [tools.unpacker, "{archive}"], ".pod", False),
                   extractor("tar", ["tar", "-xf", "{archive}"], ".tar", True)]
     if shutil.which("bsdtar"):
         extractors.append(extractor("bsdtar", ["bsdtar", "-xf", "{archive}"], ".tar", True))
-    tool, gnu_tar = extractors[0], extractors[1]
+    unpacker, gnu_tar = extractors[0], extractors[1]
     reference = None
     for r in range(rounds):
         # GNU tar goes first in round one, so its tree is there to compare every other with.
         turn = (r + 1) % len(extractors)
         for ex in extractors[turn:] + extractors[:turn]:
-            tree = timed_run(ex, work, workload, digest=ex is tool or r == 0)
+            tree = timed_run(ex, work, workload, digest=ex is unpacker or r == 0)
             if ex is gnu_tar and r == 0:
                 reference = tree
             elif tree is not None:
@@ -189,13 +189,13 @@ def bench_workload(tools, work, workload, rounds):
         print(f"  {workload} round {r + 1}/{rounds}: "
               + ", ".join(f"{ex.name} {ex.times[-1]:.3f} s" for ex in extractors), flush=True)
     if shutil.which("strace"):
-        for ex in (tool, gnu_tar):
+        for ex in (unpacker, gnu_tar):
             strace_run(ex, work, workload)
-    for ex in (tool, gnu_tar):
+    for ex in (unpacker, gnu_tar):
         rerun_runs(ex, work, workload, rounds, reference)
     print(f"  {workload} reruns: "
           + ", ".join(f"{ex.name} {statistics.median(ex.rerun_times):.3f} s"
-                      for ex in (tool, gnu_tar)), flush=True)
+                      for ex in (unpacker, gnu_tar)), flush=True)
     shutil.rmtree(work / workload)
     return entries, extractors
 
@@ -214,34 +214,34 @@ def table(results):
     rows = [("entries", []), ("runs per extractor", [])]
     names = [ex.name for ex in results[0][2]]
     rows += [(f"median wall s, {n}", []) for n in names]
-    rows += [("tool / GNU tar wall ratio", []), ("syscalls per entry, tool", []),
-             ("syscalls per entry, tar", []), ("rerun median wall s, tool", []),
-             ("rerun median wall s, tar", []), ("rerun syscalls per entry, tool", []),
-             ("rerun syscalls per entry, tar", []), ("peak RSS MiB, tool", [])]
+    rows += [("unpacker / GNU tar wall ratio", []), ("syscalls per entry, unpacker", []),
+             ("syscalls per entry, tar", []), ("rerun median wall s, unpacker", []),
+             ("rerun median wall s, tar", []), ("rerun syscalls per entry, unpacker", []),
+             ("rerun syscalls per entry, tar", []), ("peak RSS MiB, unpacker", [])]
     rows += [(f"peak RSS MiB, {n}", []) for n in names[1:]]
     cells = dict(rows)
     missed = []
     for workload, entries, extractors in results:
-        tool, gnu_tar = extractors[0], extractors[1]
+        unpacker, gnu_tar = extractors[0], extractors[1]
         target_ratio, target_calls, target_rss = TARGETS[workload]
-        ratio = statistics.median(t / g for t, g in zip(tool.times, gnu_tar.times))
-        calls = tool.syscalls / entries if tool.syscalls else None
-        rss = tool.peak_rss_kib / 1024 if tool.peak_rss_kib else None
+        ratio = statistics.median(t / g for t, g in zip(unpacker.times, gnu_tar.times))
+        calls = unpacker.syscalls / entries if unpacker.syscalls else None
+        rss = unpacker.peak_rss_kib / 1024 if unpacker.peak_rss_kib else None
         cells["entries"].append(str(entries))
-        cells["runs per extractor"].append(str(len(tool.times)))
+        cells["runs per extractor"].append(str(len(unpacker.times)))
         for ex in extractors:
             cells[f"median wall s, {ex.name}"].append(f"{statistics.median(ex.times):.3f}")
-        cells["tool / GNU tar wall ratio"].append(measured(ratio, target_ratio))
-        cells["syscalls per entry, tool"].append(
+        cells["unpacker / GNU tar wall ratio"].append(measured(ratio, target_ratio))
+        cells["syscalls per entry, unpacker"].append(
             measured(calls, target_calls) if target_calls else measured(calls, None) + " (-)")
         cells["syscalls per entry, tar"].append(
             measured(gnu_tar.syscalls / entries if gnu_tar.syscalls else None, None))
-        for ex in (tool, gnu_tar):
+        for ex in (unpacker, gnu_tar):
             cells[f"rerun median wall s, {ex.name}"].append(
                 f"{statistics.median(ex.rerun_times):.3f}")
             cells[f"rerun syscalls per entry, {ex.name}"].append(
                 measured(ex.rerun_syscalls / entries if ex.rerun_syscalls else None, None))
-        cells["peak RSS MiB, tool"].append(measured(rss, target_rss))
+        cells["peak RSS MiB, unpacker"].append(measured(rss, target_rss))
         for ex in extractors[1:]:
             cells[f"peak RSS MiB, {ex.name}"].append(
                 measured(ex.peak_rss_kib / 1024 if ex.peak_rss_kib else None, None))
@@ -250,8 +250,8 @@ def table(results):
         for value, target, what in checks:
             if value is not None and target is not None and value > target:
                 missed.append(f"{workload} {what}")
-    lines = [f"{'':32}" + "".join(f"{w:22}" for w, _, _ in results)]
-    lines += [f"{label:32}" + "".join(f"{c:22}" for c in cells[label]) for label, _ in rows]
+    lines = [f"{'':36}" + "".join(f"{w:22}" for w, _, _ in results)]
+    lines += [f"{label:36}" + "".join(f"{c:22}" for c in cells[label]) for label, _ in rows]
     lines = [line.rstrip() for line in lines]
     return lines, missed
 
@@ -266,13 +266,13 @@ def floor_rss_kib():
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--tool", required=True)
+    parser.add_argument("--unpacker", required=True)
     parser.add_argument("--make-workloads", required=True)
     parser.add_argument("--work", required=True, type=Path)
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--workloads", default="small,mixed,large")
     tools = parser.parse_args()
-    tools.tool = str(Path(tools.tool).resolve())
+    tools.unpacker = str(Path(tools.unpacker).resolve())
     tools.make_workloads = str(Path(tools.make_workloads).resolve())
     tools.work = tools.work.resolve()
     if not shutil.which("tar") or "GNU tar" not in subprocess.run(

@@ -34,7 +34,7 @@ if [[ ${1:-} == extract || ${1:-} == pack ]]; then
 fi
 if [[ $which != pack ]]; then
     python3 "$root/bench/bench_extract.py" \
-        --tool "$build/Zelmar_decruncher" \
+        --unpacker "$build/Zelmar_decruncher" \
         --make-workloads "$build/bench/make_workloads" \
         --work "$root/bench/work" "$@"
 fi
