@@ -10,14 +10,14 @@ source "$(dirname "${BASH_SOURCE[0]}")/install-packages.sh"
 ensure_windows_tools() (
     set -euo pipefail
 
-    # The posix thread model: gcc 12's win32 model has no std::thread,
-    # std::mutex or std::condition_variable.
-    if ! command -v i686-w64-mingw32-g++-posix >/dev/null 2>&1; then
-        install_packages g++-mingw-w64-i686-posix
+    # The win32 thread model: its runtime needs nothing that Windows XP lacks
+    # (cmake/mingw-w64-common.cmake says why).
+    if ! command -v i686-w64-mingw32-g++-win32 >/dev/null 2>&1; then
+        install_packages g++-mingw-w64-i686-win32
     fi
 
     # Fail here rather than halfway through a build.
-    command -v i686-w64-mingw32-g++-posix >/dev/null
+    command -v i686-w64-mingw32-g++-win32 >/dev/null
 )
 
 if [[ "${BASH_SOURCE[0]}" == "$0" ]]; then
