@@ -1,5 +1,6 @@
 // Win32 implementation of the platform layer, for the tool's home: a 32-bit Windows console.
 #include <windows.h>
+#include <winternl.h>
 
 #include <algorithm>
 #include <string>
@@ -45,11 +46,13 @@ bool write_all(HANDLE file, const std::uint8_t* bytes, std::size_t length) {
     return true;
 }
 
+// The native call, as SetFileInformationByHandle came only with Vista.
 bool delete_on_close(HANDLE file) {
-    FILE_DISPOSITION_INFO disposition = {};
-    disposition.DeleteFile = TRUE;
-    return SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
-                                      sizeof disposition) != 0;
+    IO_STATUS_BLOCK status;
+    FILE_DISPOSITION_INFORMATION disposition = {};
+    disposition.DoDeleteFile = TRUE;
+    return NtSetInformationFile(file, &status, &disposition, sizeof disposition,
+                                FileDispositionInformation) >= 0;
 }
 
 file_identity identity_of(const BY_HANDLE_FILE_INFORMATION& information) {
