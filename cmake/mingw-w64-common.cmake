@@ -1,9 +1,11 @@
 # Shared MinGW-w64 toolchain settings; the including file sets MINGW_TRIPLE and the processor first.
 set(CMAKE_SYSTEM_NAME Windows)
 
-# The -posix variants: gcc 12's win32 thread model lacks parts of the C++ library.
-set(CMAKE_C_COMPILER ${MINGW_TRIPLE}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${MINGW_TRIPLE}-g++-posix)
+# The -win32 variants: their runtime threads through calls Windows XP has, where the -posix
+# ones bring in winpthreads, which needs Vista (SRW locks, GetTickCount64). The programs use
+# no std::thread, std::mutex or std::condition_variable, which gcc 12's win32 model lacks.
+set(CMAKE_C_COMPILER ${MINGW_TRIPLE}-gcc-win32)
+set(CMAKE_CXX_COMPILER ${MINGW_TRIPLE}-g++-win32)
 set(CMAKE_RC_COMPILER ${MINGW_TRIPLE}-windres)
 
 # Look for headers and libraries in the target tree only, programs on the host.
@@ -13,5 +15,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# One self-contained exe: no libstdc++, libgcc or winpthread DLLs to ship.
+# One self-contained exe: no libstdc++ or libgcc DLLs to ship.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")

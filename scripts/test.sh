@@ -2,7 +2,8 @@
 # Builds and runs every test:
 #   - the release, made twice in clean builds and compared byte for byte; its .deb checked by
 #     lintian, installed, run on the demo archive and purged; its zip checked and unpacked, so
-#     the Windows run below uses the very exes the zip ships;
+#     the Windows run below uses the very exes the zip ships; those exes' imports, header and
+#     manifest checked against what Windows XP SP3 and later need;
 #   - the native suite, whose end-to-end cases also run against those exes under 32-bit Wine in
 #     emulated i386 user space (scripts/lib/ensure-win32-env.sh makes it, scripts/lib/win32-run
 #     runs a program in it);
@@ -36,6 +37,11 @@ else
 fi
 echo "== release: the zip, unpacked into build/shipped"
 bash tests/release/check_zip.sh build/release/dist/*.zip build/shipped
+echo "== release: its exes start on Windows XP SP3 and later"
+# Every exe the zip ships, as unpacked into build/shipped.
+mapfile -t shipped_exes < <(unzip -Z1 build/release/dist/*.zip |
+    sed -n 's|^.*/\([^/]*\.exe\)$|build/shipped/\1|p')
+bash tests/release/check_windows_exes.sh "${shipped_exes[@]}"
 echo "Release and its checks: $((SECONDS - started)) s"
 
 echo "== Windows test build beside the shipped exe"

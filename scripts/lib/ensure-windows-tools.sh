@@ -6,6 +6,6 @@
 # shellcheck source=install-packages.sh
 source "$(dirname "${BASH_SOURCE[0]}")/install-packages.sh"
 
-# The posix thread model: gcc 12's win32 model has no std::thread,
-# std::mutex or std::condition_variable.
-ensure_installed i686-w64-mingw32-g++-posix:g++-mingw-w64-i686-posix
+# The win32 thread model: its runtime needs nothing that Windows XP lacks
+# (cmake/mingw-w64-common.cmake says why).
+ensure_installed i686-w64-mingw32-g++-win32:g++-mingw-w64-i686-win32

@@ -2,6 +2,7 @@
 #include "platform/files.h"
 
 #include <windows.h>
+#include <winternl.h>
 
 #include <algorithm>
 #include <string>
@@ -26,11 +27,13 @@ bool read_some_at(HANDLE file, std::uint64_t offset, std::uint8_t* bytes, DWORD 
     return GetLastError() == ERROR_HANDLE_EOF;
 }
 
+// The native call, as SetFileInformationByHandle came only with Vista.
 bool delete_on_close(HANDLE file) {
-    FILE_DISPOSITION_INFO disposition = {};
-    disposition.DeleteFile = TRUE;
-    return SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
-                                      sizeof disposition) != 0;
+    IO_STATUS_BLOCK status;
+    FILE_DISPOSITION_INFORMATION disposition = {};
+    disposition.DoDeleteFile = TRUE;
+    return NtSetInformationFile(file, &status, &disposition, sizeof disposition,
+                                FileDispositionInformation) >= 0;
 }
 
 open_status judge_existing(HANDLE existing, const file_identity& archive) {

@@ -54,15 +54,27 @@ bool stands_in(std::uint64_t held) {
     return same;
 }
 
+// What the handle itself is: a folder, a file, or a reparse point opened as such. The native
+// call, as GetFileInformationByHandleEx came only with Vista.
+bool attributes_of(HANDLE opened, ULONG& attributes) {
+    IO_STATUS_BLOCK status;
+    FILE_ATTRIBUTE_TAG_INFORMATION kind;
+    if (NtQueryInformationFile(opened, &status, &kind, sizeof kind, FileAttributeTagInformation) <
+        0) {
+        return false;
+    }
+    attributes = kind.FileAttributes;
+    return true;
+}
+
 open_status enter_held_folder(HANDLE folder, const std::string& name) {
-    FILE_ATTRIBUTE_TAG_INFO kind;
+    ULONG attributes = 0;
     std::uint64_t held = 0;
-    if (!GetFileInformationByHandleEx(folder, FileAttributeTagInfo, &kind, sizeof kind) ||
-        !index_of(folder, held)) {
+    if (!attributes_of(folder, attributes) || !index_of(folder, held)) {
         return open_status::failed;
     }
-    if (kind.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return open_status::is_link;
-    if (!(kind.FileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return open_status::failed;
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return open_status::is_link;
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return open_status::failed;
     // Wine opens the target of a Linux symbolic link even when asked for the link itself, and
     // shows the link only to a query by name.
     if (is_reparse_point(GetFileAttributesA(name.c_str()))) return open_status::is_link;

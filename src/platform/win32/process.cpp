@@ -18,15 +18,16 @@ namespace platform {
 namespace {
 
 // The file being written, for the console handler, which runs on a thread of its own: the
-// guard keeps the program from noting another file while the handler reads this one.
-SRWLOCK noted_guard = SRWLOCK_INIT;
+// guard keeps the program from noting another file while the handler reads this one. A
+// critical section rather than an SRW lock, which Windows XP lacks; set up before the handler.
+CRITICAL_SECTION noted_guard;
 char noted_path[4096];
 bool path_noted = false;
 
 // The file is shared for deletion, so it goes even while still open; the guard stays held so
 // the program notes no further file, and the default handler then ends the process.
 BOOL WINAPI on_console_event(DWORD) {
-    AcquireSRWLockExclusive(&noted_guard);
+    EnterCriticalSection(&noted_guard);
     if (path_noted) DeleteFileA(noted_path);
     return FALSE;
 }
@@ -36,7 +37,10 @@ BOOL WINAPI on_console_event(DWORD) {
 // Files are opened as handles, never as C runtime descriptors, and the standard handles stay
 // those the process was started with (none is a null handle, which no file gets), so no file
 // takes a standard handle's place. A failing write already comes back as an error here.
-void set_up_process() { SetConsoleCtrlHandler(on_console_event, TRUE); }
+void set_up_process() {
+    InitializeCriticalSection(&noted_guard);
+    SetConsoleCtrlHandler(on_console_event, TRUE);
+}
 
 void set_up_standard_output() {
     static char buffer[1 << 16];
@@ -50,18 +54,18 @@ void set_up_standard_output() {
 }
 
 bool note_file_being_written(const std::string& path) {
-    AcquireSRWLockExclusive(&noted_guard);
+    EnterCriticalSection(&noted_guard);
     path_noted = path.size() < sizeof noted_path;
     if (path_noted) std::memcpy(noted_path, path.c_str(), path.size() + 1);
     const bool noted = path_noted;
-    ReleaseSRWLockExclusive(&noted_guard);
+    LeaveCriticalSection(&noted_guard);
     return noted;
 }
 
 void forget_file_being_written() {
-    AcquireSRWLockExclusive(&noted_guard);
+    EnterCriticalSection(&noted_guard);
     path_noted = false;
-    ReleaseSRWLockExclusive(&noted_guard);
+    LeaveCriticalSection(&noted_guard);
 }
 
 }  // namespace platform
