@@ -2,7 +2,8 @@
 # Makes the environment in which scripts/lib/win32-run starts 32-bit Windows programs: an
 # i386 Debian root holding 32-bit Wine, with a booted Wine prefix, whose i386 code runs under
 # a static qemu-i386 registered with binfmt_misc. Machines of this kind run no 32-bit x86
-# code natively. Needs root and Debian's archive only; leaves the host's dpkg alone.
+# code natively. Needs root and the Debian archive the host's apt already uses; leaves the
+# host's dpkg alone.
 #
 # The environment lives outside any checkout, in ZELMAR_WIN32_ENV (default
 # /var/cache/zelmar-win32), so every checkout reuses it. A stamp records the recipe that made
@@ -21,7 +22,7 @@ ensure_win32_env() (
     local env_dir=${ZELMAR_WIN32_ENV:-/var/cache/zelmar-win32}
     local runner
     runner=$(realpath "$(dirname "${BASH_SOURCE[0]}")/win32-run")
-    local mirror=http://deb.debian.org/debian
+    local mirror
     # Bookworm's own qemu-user-static (7.2) needs about a minute of CPU to start each Wine
     # process; the qemu-user of bookworm-backports (10) holds static binaries and is fast.
     local qemu_package=qemu-user qemu_suite=bookworm-backports
@@ -47,6 +48,7 @@ ensure_win32_env() (
         ! -x $env_dir/qemu-i386 || ! -x $env_dir/root/usr/lib/wine/wine ]]; then
         echo "making the 32-bit Windows test environment in $env_dir"
         rm -f "$env_dir/stamp"
+        mirror=$(win32_env_mirror)
         win32_env_fetch_qemu
         win32_env_register_qemu
         win32_env_build_root
@@ -74,6 +76,25 @@ win32_env_host_locale() {
 win32_env_missing() {
     echo "Error: cannot make the 32-bit Windows test environment: $*" >&2
     exit 1
+}
+
+# Prints the Debian archive the host's apt already uses: the URI of the source holding the main
+# component of the host's own release. The second listing also covers sources apt has not
+# fetched yet; the first, from fetched release files, one written as "stable" and the like.
+# shellcheck disable=SC2016  # apt expands the $(FIELD) words itself
+win32_env_mirror() {
+    local release uri
+    # shellcheck source=/dev/null
+    release=$(. /etc/os-release && echo "${VERSION_CODENAME-}")
+    uri=$({
+        apt-get indextargets --format '$(TARGET_OF) $(COMPONENT) $(RELEASE) $(CODENAME) $(REPO_URI)'
+        apt-get indextargets --no-release-info \
+            --format '$(TARGET_OF) $(COMPONENT) $(RELEASE) - $(REPO_URI)'
+    } | awk -v release="$release" '$1 == "deb" && $2 == "main" && uri == "" &&
+        ($3 == release || $4 == release) { uri = $5 } END { print uri }')
+    [[ -n $release && -n $uri ]] ||
+        win32_env_missing "the host's apt sources name no archive with ${release:-its release} main"
+    echo "${uri%/}"
 }
 
 # Unpacks qemu-i386 from the backports package, without installing it or adding the suite
