@@ -5,7 +5,7 @@
 #     the Windows run below uses the very exes the zip ships;
 #   - the native suite, whose end-to-end cases also run against those exes under 32-bit Wine in
 #     emulated i386 user space (scripts/lib/ensure-win32-env.sh makes it, scripts/lib/win32-run
-#     runs a program in it);
+#     runs a program in it), after the checks of that environment in tests/windows;
 #   - the native suite again under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   - a bounded run of the three fuzzers.
 # `scripts/test.sh windows` makes the release once and runs only the Windows case table.
@@ -46,6 +46,7 @@ cp build/windows/Zelmar_decruncher_utf8.exe "$(dirname "$windows_exe")/"
 
 echo "== 32-bit Windows test environment"
 bash scripts/lib/ensure-win32-env.sh
+bash tests/windows/check_binfmt_entry.sh
 
 echo "== native build"
 cmake -S . -B build/native -DZELMAR_WERROR=ON -DZELMAR_WINDOWS_EXE="$windows_exe" >/dev/null
