@@ -58,6 +58,9 @@ else
     ctest --test-dir build/native --output-on-failure -j "$jobs" -E '^windows\.'
 fi
 
+echo "== the shared Wine server started by two runs at once"
+bash tests/windows/check_server_start.sh
+
 echo "== end-to-end cases against the shipped exe under 32-bit Wine"
 started=$SECONDS
 # Shared with any other run on this machine; it ends by itself 30 s after the last case.
