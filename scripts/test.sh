@@ -6,7 +6,7 @@
 #     manifest checked against what Windows XP SP3 and later need;
 #   - the native suite, whose end-to-end cases also run against those exes under 32-bit Wine in
 #     emulated i386 user space (scripts/lib/ensure-win32-env.sh makes it, scripts/lib/win32-run
-#     runs a program in it);
+#     runs a program in it), after the checks of that environment in tests/windows;
 #   - the native suite again under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   - a bounded run of the three fuzzers.
 # `scripts/test.sh windows` makes the release once and runs only the Windows case table.
@@ -53,6 +53,7 @@ cp build/windows/Zelmar_decruncher_utf8.exe "$(dirname "$windows_programs")/"
 
 echo "== 32-bit Windows test environment"
 bash scripts/lib/ensure-win32-env.sh
+bash tests/windows/check_binfmt_entry.sh
 
 echo "== native build"
 cmake -S . -B build/native -DZELMAR_WERROR=ON -DZELMAR_WINDOWS_PROGRAM="$windows_programs" >/dev/null
@@ -63,6 +64,9 @@ else
     echo "== native tests"
     ctest --test-dir build/native --output-on-failure -j "$jobs" -E '^windows\.'
 fi
+
+echo "== the shared Wine server started by two runs at once"
+bash tests/windows/check_server_start.sh
 
 echo "== end-to-end cases against the shipped exe under 32-bit Wine"
 started=$SECONDS

@@ -2,7 +2,8 @@
 # Makes the environment in which scripts/lib/win32-run starts 32-bit Windows programs: an
 # i386 Debian root holding 32-bit Wine, with a booted Wine prefix, whose i386 code runs under
 # a static qemu-i386 registered with binfmt_misc. Machines of this kind run no 32-bit x86
-# code natively. Needs root and Debian's archive only; leaves the host's dpkg alone.
+# code natively. Needs root and the Debian archive the host's apt already uses; leaves the
+# host's dpkg alone.
 #
 # The environment lives outside any checkout, in ZELMAR_WIN32_ENV (default
 # /var/cache/zelmar-win32), so every checkout reuses it. A stamp records the recipe that made
@@ -21,7 +22,7 @@ ensure_win32_env() (
     local env_dir=${ZELMAR_WIN32_ENV:-/var/cache/zelmar-win32}
     local runner
     runner=$(realpath "$(dirname "${BASH_SOURCE[0]}")/win32-run")
-    local mirror=http://deb.debian.org/debian
+    local mirror
     # Bookworm's own qemu-user-static (7.2) needs about a minute of CPU to start each Wine
     # process; the qemu-user of bookworm-backports (10) holds static binaries and is fast.
     local qemu_package=qemu-user qemu_suite=bookworm-backports
@@ -47,12 +48,14 @@ ensure_win32_env() (
         ! -x $env_dir/qemu-i386 || ! -x $env_dir/root/usr/lib/wine/wine ]]; then
         echo "making the 32-bit Windows test environment in $env_dir"
         rm -f "$env_dir/stamp"
+        mirror=$(win32_env_mirror)
         win32_env_fetch_qemu
         win32_env_register_qemu
         win32_env_build_root
         echo "$recipe" >"$env_dir/stamp"
     else
-        # Registrations do not survive a reboot; the folder does.
+        # Registrations do not survive a reboot, the folder does; and an entry registered since
+        # may have come in front of ours.
         win32_env_register_qemu
     fi
     win32_env_host_locale
@@ -74,6 +77,25 @@ win32_env_host_locale() {
 win32_env_missing() {
     echo "Error: cannot make the 32-bit Windows test environment: $*" >&2
     exit 1
+}
+
+# Prints the Debian archive the host's apt already uses: the URI of the source holding the main
+# component of the host's own release. The second listing also covers sources apt has not
+# fetched yet; the first, from fetched release files, one written as "stable" and the like.
+# shellcheck disable=SC2016  # apt expands the $(FIELD) words itself
+win32_env_mirror() {
+    local release uri
+    # shellcheck source=/dev/null
+    release=$(. /etc/os-release && echo "${VERSION_CODENAME-}")
+    uri=$({
+        apt-get indextargets --format '$(TARGET_OF) $(COMPONENT) $(RELEASE) $(CODENAME) $(REPO_URI)'
+        apt-get indextargets --no-release-info \
+            --format '$(TARGET_OF) $(COMPONENT) $(RELEASE) - $(REPO_URI)'
+    } | awk -v release="$release" '$1 == "deb" && $2 == "main" && uri == "" &&
+        ($3 == release || $4 == release) { uri = $5 } END { print uri }')
+    [[ -n $release && -n $uri ]] ||
+        win32_env_missing "the host's apt sources name no archive with ${release:-its release} main"
+    echo "${uri%/}"
 }
 
 # Unpacks qemu-i386 from the backports package, without installing it or adding the suite
@@ -98,46 +120,75 @@ win32_env_fetch_qemu() {
     "$env_dir/qemu-i386" --version | head -n 1
 }
 
-# Registers qemu-i386 for i386 ELF files. The F flag opens the interpreter now, so it also
-# works inside the root, where its path does not exist. The entry's name is the one
-# mmdebstrap looks for. A registered qemu 10 or later with that flag is kept, whoever made
-# it; an older or flagless one is left alone too, for the host may need it, and stops here.
+# Registers qemu-i386 for i386 ELF files under the project's own name, beside whatever else the
+# machine registered, which stays as it is. The F flag opens the interpreter now, so it also
+# works inside the root, where its path does not exist. The kernel tries the newest entry first,
+# so one registered later for i386 files would take them: unless it runs a qemu of the very same
+# build, ours then goes in front again. It is registered afresh under the other of its two names
+# before the old one goes, so an i386 program started meanwhile, in another checkout's test run
+# say, still meets one of ours.
 win32_env_register_qemu() {
-    local qemu=$env_dir/qemu-i386 entry=$binfmt/qemu-i386
+    local names=(zelmar-i386 zelmar-i386-b) name next=""
+    if [[ ! -e $binfmt/${names[0]} && ! -e $binfmt/${names[1]} ]]; then
+        win32_env_register_as "${names[0]}"
+    fi
+    win32_env_qemu_in_front && return 0
+    for name in "${names[@]}"; do
+        if [[ -z $next && ! -e $binfmt/$name ]]; then
+            next=$name
+        fi
+    done
+    if [[ -z $next ]]; then
+        # Both names are taken only after a move cut short, and the probe found neither serving.
+        next=${names[1]}
+        echo -1 >"$binfmt/$next"
+    fi
+    win32_env_register_as "$next"
+    for name in "${names[@]}"; do
+        if [[ $name != "$next" && -e $binfmt/$name ]]; then
+            echo -1 2>/dev/null >"$binfmt/$name" || true
+        fi
+    done
+    win32_env_qemu_in_front || win32_env_missing "i386 programs do not reach $env_dir/qemu-i386" \
+        "although binfmt_misc entry $next runs it; see the other entries in $binfmt"
+}
+
+# A test run of another environment may register at the same moment: the probe that follows
+# judges the outcome, not this write.
+win32_env_register_as() {
     local magic='\x7f\x45\x4c\x46\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
     local mask='\xff\xff\xff\xff\xff\xfe\xfe\xfc\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
-    if [[ -f $entry ]]; then
-        local owner major
-        owner=$(sed -n 's/^interpreter //p' "$entry")
-        if [[ -x $owner ]]; then
-            major=$("$owner" --version | sed -n '1s/^.* version \([0-9]*\)\..*$/\1/p')
-            if grep -qx enabled "$entry" && grep -q '^flags: .*F' "$entry" &&
-                ((${major:-0} >= 10)); then
-                return 0
-            fi
-            win32_env_missing "binfmt_misc entry qemu-i386 runs $owner, not a qemu 10 or later" \
-                "with the F flag; remove it (echo -1 >$entry)"
-        fi
-        echo -1 >"$entry"
+    echo ":$1:M::$magic:$mask:$env_dir/qemu-i386:F" 2>/dev/null >"$binfmt/register" || true
+}
+
+# True when an i386 program started in a root that holds no qemu runs under this environment's
+# qemu-i386 or one of the very same build: QEMU_VERSION makes qemu print its version instead of
+# running the program, which on its own would print "ok".
+win32_env_qemu_in_front() {
+    local probe=$env_dir/probe
+    command -v arch-test >/dev/null 2>&1 || install_packages arch-test
+    if [[ ! -x $probe/i386 ]]; then
+        mkdir -p "$probe"
+        cp /usr/lib/arch-test/i386 "$probe/i386"
     fi
-    echo ":qemu-i386:M::$magic:$mask:$qemu:F" >"$binfmt/register"
+    [[ $(QEMU_VERSION=1 chroot "$probe" /i386 2>/dev/null | head -n 1) == \
+        "$("$env_dir/qemu-i386" --version | head -n 1)" ]]
 }
 
 # Bootstraps the i386 root with Wine and boots its prefix, in a scratch folder first.
 win32_env_build_root() {
     local new=$env_dir/root.new
-    local want=()
-    command -v mmdebstrap >/dev/null 2>&1 || want+=(mmdebstrap)
-    command -v arch-test >/dev/null 2>&1 || want+=(arch-test)
-    install_packages "${want[@]}"
+    command -v mmdebstrap >/dev/null 2>&1 || install_packages mmdebstrap
     # Should anything still be mounted in a root, rm stays off /proc, /sys and /dev.
     rm -rf --one-file-system "$new"
     local step=$SECONDS
     # mmdebstrap mounts /proc, /sys and /dev in the new root while it works; a private mount
     # namespace keeps those mounts off the host, also when it is interrupted. The root is
     # thrown away whole when a bootstrap fails, so dpkg need not sync each file it writes.
+    # mmdebstrap's own emulation check judges the entry named qemu-i386 only, which may be
+    # another's; the probe of win32_env_register_qemu has judged ours.
     unshare --mount --propagation private \
-        mmdebstrap --quiet --arch=i386 --variant=minbase --include="$packages" \
+        mmdebstrap --quiet --arch=i386 --variant=minbase --include="$packages" --skip=check/qemu \
         --aptopt='APT::Install-Recommends "false"' --dpkgopt=force-unsafe-io \
         --dpkgopt='path-exclude=/usr/share/doc/*' --dpkgopt='path-exclude=/usr/share/man/*' \
         --dpkgopt='path-exclude=/usr/share/locale/*' \
