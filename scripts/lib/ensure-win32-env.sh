@@ -68,7 +68,7 @@ ensure_win32_env() (
 # only the locale's name.
 win32_env_host_locale() {
     locale -a 2>/dev/null | grep -qix 'ja_JP.utf8' && return 0
-    [[ -f /usr/share/i18n/locales/ja_JP ]] || install_packages locales
+    ensure_installed /usr/share/i18n/locales/ja_JP:locales
     localedef -i ja_JP -c -f UTF-8 ja_JP.UTF-8 || true
     locale -a 2>/dev/null | grep -qix 'ja_JP.utf8' ||
         win32_env_missing "localedef could not make the locale ja_JP.UTF-8"
@@ -166,7 +166,7 @@ win32_env_register_as() {
 # running the program, which on its own would print "ok".
 win32_env_qemu_in_front() {
     local probe=$env_dir/probe
-    command -v arch-test >/dev/null 2>&1 || install_packages arch-test
+    ensure_installed arch-test:arch-test
     if [[ ! -x $probe/i386 ]]; then
         mkdir -p "$probe"
         cp /usr/lib/arch-test/i386 "$probe/i386"
@@ -178,7 +178,7 @@ win32_env_qemu_in_front() {
 # Bootstraps the i386 root with Wine and boots its prefix, in a scratch folder first.
 win32_env_build_root() {
     local new=$env_dir/root.new
-    command -v mmdebstrap >/dev/null 2>&1 || install_packages mmdebstrap
+    ensure_installed mmdebstrap:mmdebstrap
     # Should anything still be mounted in a root, rm stays off /proc, /sys and /dev.
     rm -rf --one-file-system "$new"
     local step=$SECONDS
