@@ -16,11 +16,16 @@ namespace platform {
 [[nodiscard]] bool open_archive(const std::string& path, handle& archive, std::uint64_t& length);
 void close_handle(handle h);
 
-enum class input_status { ok, missing, not_a_file, failed };
+// Opens for reading a file that a listing of folder saw as a regular file, without following a
+// link or reparse point standing at its name, and confirms on the open file that it is the file
+// seen, unchanged (changed otherwise, and nothing is read). Only what was seen as a file is
+// ever opened, so no device or pipe is.
+[[nodiscard]] reopen_status open_file_in(handle folder, const std::string& name,
+                                         const item_stamp& seen, handle& file);
 
-// Opens a file of the walked tree for reading, never through a link.
-[[nodiscard]] input_status open_input_file(const std::string& path, handle& file,
-                                           std::uint64_t& length);
+// True while an open file is still as seen: the same size and change time. Asked once its
+// data is read, so a file rewritten or grown meanwhile is told.
+[[nodiscard]] bool still_as_seen(handle file, const item_stamp& seen);
 
 enum class read_result { ok, short_read, failed };
 
@@ -36,20 +41,50 @@ enum class copy_status { ok, short_read, read_failed, write_failed };
 
 enum class create_status { ok, exists, failed };
 
-// Creates path as a new, empty file; nothing standing there (a link included) is touched.
-[[nodiscard]] create_status create_new_file(const std::string& path, handle& file);
+// Creates name in folder (an unopened handle: the current folder) as a new, empty file for
+// writing; nothing standing at the name is touched, a link included. From the moment the file
+// exists until it is kept, put in place or discarded, an interruption removes it: no moment
+// leaves it behind.
+[[nodiscard]] create_status create_new_file(handle folder, const std::string& name, handle& file);
 
 // Writes all bytes at the file's current position.
 [[nodiscard]] bool write_bytes(handle file, std::span<const std::uint8_t> bytes);
 
-// Closes a file made by create_new_file; false when its data may not have reached the disk.
-[[nodiscard]] bool close_new_file(handle file);
+// Closes a new file and keeps it; an interruption leaves it from now on. When its data may not
+// have reached the disk it is removed instead, and the answer is false.
+[[nodiscard]] bool keep_new_file(handle folder, const std::string& name, handle file);
 
-// Removes a file made by create_new_file that is not to be kept.
-void remove_new_file(const std::string& path);
+// Closes a new file and puts it in the place of to, in the same folder, in one step: whatever
+// stands at to (a link included, never followed) is replaced. False, and the new file removed,
+// when that fails.
+[[nodiscard]] bool put_new_file_in_place(handle folder, const std::string& name,
+                                         const std::string& to, handle file);
 
-// Puts from in to's place in one step; whatever stood at to (a link included) is replaced.
-[[nodiscard]] bool replace_file(const std::string& from, const std::string& to);
+// Closes and removes a new file that is not to be kept.
+void discard_new_file(handle folder, const std::string& name, handle file);
+
+// What stands at the name an archive is to be put at, found before anything is written.
+enum class target_state {
+    nothing,       // the name is free
+    replaceable,   // a file the user may write, a link (replaced, not followed) or the like
+    folder,        // cannot be replaced by a file
+    not_writable,  // a file the user may not write (the read-only attribute on Windows): kept
+};
+
+struct target_facts {
+    target_state state = target_state::nothing;
+    // A regular file stands there (an earlier archive): its permission bits, owner and group,
+    // which its replacement keeps (POSIX; owner and group where the process may set them).
+    bool earlier_file = false;
+    std::uint32_t mode = 0;
+    std::uint32_t owner = 0;
+    std::uint32_t group = 0;
+};
+
+[[nodiscard]] bool look_at_target(handle folder, const std::string& name, target_facts& facts);
+
+// Gives a new file what the earlier archive at the target had (see target_facts).
+void take_on_target_facts(handle file, const target_facts& facts);
 
 // Removes what stands at name in the current folder, so a new file can be created there,
 // unless it must stay: a link is refused, not followed (is_link); a folder, a file the user may
@@ -59,16 +94,9 @@ void remove_new_file(const std::string& path);
 // Creates name in the current folder as a new file for writing. Whatever stands there is
 // replaced, never written through, so its other names keep their bytes: a link is refused, not
 // followed (is_link); a folder, a file the user may not write and the archive itself (same file
-// as archive) are refused (failed); anything else is removed first. Until the file is closed or
-// discarded, an interruption removes it (it is noted as the file being written).
+// as archive) are refused (failed); anything else is removed first. It is a new file as
+// create_new_file makes them, in the current folder: kept or discarded there.
 [[nodiscard]] open_status create_output_file(const std::string& name, const file_identity& archive,
                                              handle& file);
-
-// Closes a finished output file (name as it was created) and keeps it; when the data may not
-// have reached the disk the file is removed and the answer is false.
-[[nodiscard]] bool close_output_file(handle file, const std::string& name);
-
-// Closes and removes an output file that could not be written in full.
-void discard_output_file(handle file, const std::string& name);
 
 }  // namespace platform

@@ -1,5 +1,5 @@
-// Folders: making and entering them, marks to come back by, listing them without following
-// links, and whether one lies within another.
+// Folders: making and entering them, marks to come back by, and walking a tree through held
+// folders, never following a link.
 #pragma once
 
 #include <cstdint>
@@ -33,25 +33,36 @@ struct folder_mark {
 [[nodiscard]] bool return_to_folder(const folder_mark& mark);
 void forget_folder(folder_mark& mark);
 
-enum class item_kind { file, folder, other };  // other: a link, pipe, socket or device
+// What an item of a walked folder is. Everything but a file or a folder is refused by the
+// packer, each kind named in its own words; vanished: gone between the listing and the look.
+enum class item_kind { file, folder, link, pipe, socket, device, vanished };
 
 struct folder_item {
+    // POSIX: the name's bytes. Windows: the name as the system stores it (UTF-16), converted
+    // strictly to the ANSI code page; where that is not exact, exact_name is false and name is
+    // a form to show, '?' standing for what did not convert.
     std::string name;
-    item_kind kind = item_kind::other;
-    std::uint64_t size = 0;  // of a file
+    bool exact_name = true;
+    item_kind kind = item_kind::vanished;
+    item_stamp stamp;
 };
 
-// Lists a folder's items, "." and ".." left out, without following links. A link is
-// reported as other whatever it points at, so a walk never leaves the tree it was given.
-[[nodiscard]] bool list_folder(const std::string& path, std::vector<folder_item>& items);
+// The folder to pack, given by the user: a link to it is followed, it is the user's own
+// argument. Held open for the walk and the copy; everything below is reached through it.
+[[nodiscard]] bool open_tree_root(const std::string& path, handle& folder, item_stamp& stamp);
 
-// True when path names a folder (a link to one counts: it is the user's own argument).
-[[nodiscard]] bool is_folder(const std::string& path);
+// Opens the folder name inside parent, without following a link or reparse point standing
+// there, and confirms it is the folder a listing of parent saw (changed otherwise).
+[[nodiscard]] reopen_status open_folder_in(handle parent, const std::string& name,
+                                           const file_identity& seen, handle& folder);
 
-enum class containment { outside, inside, unknown };
+// Lists a folder through its handle ("." and ".." left out), each item with its kind and stamp,
+// never following a link. False when the folder cannot be read.
+[[nodiscard]] bool list_folder(handle folder, std::vector<folder_item>& items);
 
-// Whether folder is outer itself or lies anywhere below it, told by the folders' identities
-// (device and file number), so no spelling, link or ".." can hide it.
-[[nodiscard]] containment folder_within(const std::string& folder, const std::string& outer);
+// The folder an archive is written in (the user's own: links on the way are followed), held for
+// the whole run so that every check and every step concerns the same folder.
+[[nodiscard]] bool open_folder_of_archive(const std::string& path, handle& folder,
+                                          file_identity& identity);
 
 }  // namespace platform

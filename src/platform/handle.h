@@ -1,5 +1,6 @@
 // The types every subject of the platform layer shares: a handle in the platform's own terms,
-// what a handle says about the file behind it, and the answer of an open that may meet a link.
+// what a handle says about the file behind it, what a walk saw of an item, and the answers of
+// opens that may meet a link or something else than was seen.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +21,20 @@ struct file_identity {
     bool operator==(const file_identity&) const = default;
 };
 
+// What a walk saw of an item, confirmed on the item itself when it is opened and again once
+// its data is read: the same file (identity), still of the size and change time seen.
+struct item_stamp {
+    file_identity identity;
+    std::uint64_t size = 0;
+    std::int64_t change_time = 0;  // in the platform's own unit; only ever compared
+    bool operator==(const item_stamp&) const = default;
+};
+
 // An open of a name the tool does not follow links at: a link there is is_link.
 enum class open_status { ok, failed, is_link };
+
+// An open of an item a walk saw: changed when what stands at the name now is not that item
+// (another file, a link, gone) or no longer as it was seen.
+enum class reopen_status { ok, changed, failed };
 
 }  // namespace platform

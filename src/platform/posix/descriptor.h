@@ -1,7 +1,8 @@
-// A platform handle and the POSIX descriptor it holds, and a file's identity from its status;
+// A platform handle and the POSIX descriptor it holds, and what a file's status says of it;
 // shared by the POSIX sources.
 #pragma once
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include "platform/handle.h"
@@ -15,5 +16,14 @@ inline handle handle_of(int fd) { return handle{fd}; }
 inline file_identity identity_of(const struct stat& status) {
     return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
 }
+
+// The change time in nanoseconds: any write or change of the file's status moves it.
+inline item_stamp stamp_of(const struct stat& status) {
+    return {identity_of(status), static_cast<std::uint64_t>(status.st_size),
+            std::int64_t{status.st_ctim.tv_sec} * 1'000'000'000 + status.st_ctim.tv_nsec};
+}
+
+// The folder a name is taken in: an unopened handle stands for the current folder.
+inline int at_of(handle folder) { return is_open(folder) ? fd_of(folder) : AT_FDCWD; }
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "descriptor.h"
+#include "new_file_guard.h"
 
 namespace platform {
 namespace {
@@ -122,29 +123,45 @@ copy_status copy_range(handle source, std::uint64_t offset, std::uint64_t size, 
     return copy_through_buffer(source, offset, size, destination, scratch);
 }
 
-input_status open_input_file(const std::string& path, handle& file, std::uint64_t& length) {
-    // O_NONBLOCK: a pipe put where a file was cannot stall the run; files ignore it.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return input_status::missing;
-        return errno == ELOOP ? input_status::not_a_file : input_status::failed;
-    }
+reopen_status open_file_in(handle folder, const std::string& name, const item_stamp& seen,
+                           handle& file) {
+    // O_NONBLOCK: should a pipe take the file's place, opening it cannot stall the run.
+    const int fd = ::openat(fd_of(folder), name.c_str(),
+                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return errno == EACCES || errno == EMFILE ? reopen_status::failed
+                                                           : reopen_status::changed;
     struct stat status;
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || stamp_of(status) != seen) {
         ::close(fd);
-        return input_status::not_a_file;
+        return reopen_status::changed;
     }
     file = handle_of(fd);
-    length = static_cast<std::uint64_t>(status.st_size);
-    return input_status::ok;
+    return reopen_status::ok;
 }
 
-create_status create_new_file(const std::string& path, handle& file) {
-    const int fd =
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd < 0) return errno == EEXIST ? create_status::exists : create_status::failed;
-    file = handle_of(fd);
-    return create_status::ok;
+bool still_as_seen(handle file, const item_stamp& seen) {
+    struct stat status;
+    return ::fstat(fd_of(file), &status) == 0 && stamp_of(status) == seen;
+}
+
+create_status create_new_file(handle folder, const std::string& name, handle& file) {
+    const int at = at_of(folder);
+    // Made and noted with interruptions held, so none finds the file made but not yet noted.
+    hold_interruptions();
+    const int fd = ::openat(at, name.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+    const int error = errno;
+    const bool noted = fd >= 0 && note_new_file(folder, name);
+    if (fd >= 0 && !noted) {
+        ::close(fd);
+        ::unlinkat(at, name.c_str(), 0);
+    }
+    let_interruptions_through();
+    if (noted) {
+        file = handle_of(fd);
+        return create_status::ok;
+    }
+    return fd < 0 && error == EEXIST ? create_status::exists : create_status::failed;
 }
 
 bool write_bytes(handle file, std::span<const std::uint8_t> bytes) {
@@ -157,12 +174,64 @@ bool write_bytes(handle file, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
-bool close_new_file(handle file) { return ::close(fd_of(file)) == 0 || errno == EINTR; }
+bool keep_new_file(handle folder, const std::string& name, handle file) {
+    // Every byte is written: an interruption from here on keeps the file.
+    forget_new_file();
+    if (::close(fd_of(file)) == 0 || errno == EINTR) return true;
+    ::unlinkat(at_of(folder), name.c_str(), 0);
+    return false;
+}
 
-void remove_new_file(const std::string& path) { ::unlink(path.c_str()); }
+bool put_new_file_in_place(handle folder, const std::string& name, const std::string& to,
+                           handle file) {
+    const int at = at_of(folder);
+    // Forgotten only once renamed: an interruption before removes it, one after finds no file
+    // of that name to remove.
+    const bool placed = (::close(fd_of(file)) == 0 || errno == EINTR) &&
+                        ::renameat(at, name.c_str(), at, to.c_str()) == 0;
+    if (!placed) ::unlinkat(at, name.c_str(), 0);
+    forget_new_file();
+    return placed;
+}
 
-bool replace_file(const std::string& from, const std::string& to) {
-    return ::rename(from.c_str(), to.c_str()) == 0;
+void discard_new_file(handle folder, const std::string& name, handle file) {
+    ::close(fd_of(file));
+    ::unlinkat(at_of(folder), name.c_str(), 0);
+    forget_new_file();
+}
+
+bool look_at_target(handle folder, const std::string& name, target_facts& facts) {
+    facts = {};
+    struct stat status;
+    if (::fstatat(fd_of(folder), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT) return false;
+        facts.state = target_state::nothing;
+        return true;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        facts.state = target_state::folder;
+    } else if (!S_ISREG(status.st_mode)) {
+        facts.state = target_state::replaceable;  // a link, pipe or the like: renamed over
+    } else if (::faccessat(fd_of(folder), name.c_str(), W_OK, AT_EACCESS) != 0) {
+        facts.state = target_state::not_writable;
+    } else {
+        facts = {.state = target_state::replaceable,
+                 .earlier_file = true,
+                 .mode = status.st_mode & 0777,
+                 .owner = status.st_uid,
+                 .group = status.st_gid};
+    }
+    return true;
+}
+
+void take_on_target_facts(handle file, const target_facts& facts) {
+    if (!facts.earlier_file) return;
+    // Owner first, as a change of owner may clear permission bits. Only a privileged process
+    // may give a file away; a member of the earlier group may still set that.
+    if (::fchown(fd_of(file), facts.owner, facts.group) != 0) {
+        (void)::fchown(fd_of(file), static_cast<uid_t>(-1), facts.group);
+    }
+    (void)::fchmod(fd_of(file), facts.mode);
 }
 
 open_status make_way_for_file(const std::string& name, const file_identity& archive) {

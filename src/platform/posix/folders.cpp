@@ -1,9 +1,10 @@
-// POSIX folders: the output tree entered by descriptor, and the packer's walk, which never
-// follows a link.
+// POSIX folders: the output tree entered by descriptor, and the packer's walk through held
+// folder descriptors, which never follows a link.
 #include "platform/folders.h"
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,19 +26,37 @@ bool is_link(const std::string& name) {
 item_kind kind_of(mode_t mode) {
     if (S_ISREG(mode)) return item_kind::file;
     if (S_ISDIR(mode)) return item_kind::folder;
-    return item_kind::other;
+    if (S_ISLNK(mode)) return item_kind::link;
+    if (S_ISFIFO(mode)) return item_kind::pipe;
+    if (S_ISSOCK(mode)) return item_kind::socket;
+    return item_kind::device;
 }
 
 bool is_dot_or_dot_dot(const char* name) {
     return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
 }
 
-bool same_file(const struct stat& a, const struct stat& b) {
-    return identity_of(a) == identity_of(b);
+// Looks at an item without following a link; one gone since the listing is vanished.
+bool look_at_item(int folder, folder_item& item) {
+    struct stat status;
+    if (::fstatat(folder, item.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        item.kind = item_kind::vanished;
+        return errno == ENOENT;
+    }
+    item.kind = kind_of(status.st_mode);
+    item.stamp = stamp_of(status);
+    return true;
 }
 
-// Longer than any path: a cycle in ".." (which no file system has) cannot loop for ever.
-constexpr int deepest_walk_up = 65536;
+// The walk holds a descriptor for each folder on its way down, so a tree is as deep as the
+// descriptors allowed; the soft limit is raised to the hard one, which is how deep tar goes too.
+void allow_a_folder_per_level() {
+    struct rlimit limit;
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
 
 }  // namespace
 
@@ -72,61 +91,70 @@ void forget_folder(folder_mark& mark) {
     mark.folder = {};
 }
 
-bool list_folder(const std::string& path, std::vector<folder_item>& items) {
+bool open_tree_root(const std::string& path, handle& folder, item_stamp& stamp) {
+    allow_a_folder_per_level();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat status;
+    if (fd < 0 || ::fstat(fd, &status) != 0) {
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
+    folder = handle_of(fd);
+    stamp = stamp_of(status);
+    return true;
+}
+
+reopen_status open_folder_in(handle parent, const std::string& name, const file_identity& seen,
+                             handle& folder) {
+    // O_NOFOLLOW with O_DIRECTORY: a link or anything but a folder at the name fails the open.
+    const int fd =
+        ::openat(fd_of(parent), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return errno == EACCES || errno == EMFILE ? reopen_status::failed
+                                                           : reopen_status::changed;
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || identity_of(status) != seen) {
+        ::close(fd);
+        return reopen_status::changed;
+    }
+    folder = handle_of(fd);
+    return reopen_status::ok;
+}
+
+bool list_folder(handle folder, std::vector<folder_item>& items) {
     items.clear();
-    DIR* folder = ::opendir(path.c_str());
-    if (!folder) return false;
+    // A listing of its own, from the start, so the folder's descriptor stays free for opens.
+    const int own = ::openat(fd_of(folder), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* listing = own >= 0 ? ::fdopendir(own) : nullptr;
+    if (!listing) {
+        if (own >= 0) ::close(own);
+        return false;
+    }
     bool listed = true;
     errno = 0;
-    while (const dirent* found = ::readdir(folder)) {
-        if (is_dot_or_dot_dot(found->d_name)) continue;
-        struct stat status;
-        if (::fstatat(::dirfd(folder), found->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
-            listed = false;
-            break;
+    while (const dirent* found = ::readdir(listing)) {
+        if (!is_dot_or_dot_dot(found->d_name)) {
+            folder_item& item = items.emplace_back();
+            item.name = found->d_name;
+            listed = look_at_item(fd_of(folder), item);
+            if (!listed) break;
         }
-        items.push_back(
-            {found->d_name, kind_of(status.st_mode), static_cast<std::uint64_t>(status.st_size)});
         errno = 0;
     }
     listed = listed && errno == 0;
-    ::closedir(folder);
+    ::closedir(listing);
     return listed;
 }
 
-bool is_folder(const std::string& path) {
+bool open_folder_of_archive(const std::string& path, handle& folder, file_identity& identity) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     struct stat status;
-    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-containment folder_within(const std::string& folder, const std::string& outer) {
-    struct stat outer_status;
-    if (::stat(outer.c_str(), &outer_status) != 0) return containment::unknown;
-    int at = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (at < 0) return containment::unknown;
-    containment verdict = containment::unknown;
-    struct stat here;
-    for (int step = 0; step < deepest_walk_up && ::fstat(at, &here) == 0; ++step) {
-        if (same_file(here, outer_status)) {
-            verdict = containment::inside;
-            break;
-        }
-        const int up = ::openat(at, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        struct stat above;
-        if (up < 0 || ::fstat(up, &above) != 0) {
-            if (up >= 0) ::close(up);
-            break;
-        }
-        ::close(at);
-        at = up;
-        // The root is its own parent.
-        if (same_file(above, here)) {
-            verdict = same_file(above, outer_status) ? containment::inside : containment::outside;
-            break;
-        }
+    if (fd < 0 || ::fstat(fd, &status) != 0) {
+        if (fd >= 0) ::close(fd);
+        return false;
     }
-    ::close(at);
-    return verdict;
+    folder = handle_of(fd);
+    identity = identity_of(status);
+    return true;
 }
 
 }  // namespace platform

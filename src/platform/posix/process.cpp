@@ -1,5 +1,6 @@
 // POSIX implementation of how both programs set the process up: standard descriptors held,
-// failing writes reported as errors, and an interruption that removes the file being written.
+// failing writes reported as errors, and an interruption that removes the new file being
+// written, at whatever moment it comes.
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -11,20 +12,36 @@
 
 #include "platform/process.h"
 
+#include "descriptor.h"
+#include "new_file_guard.h"
+
 namespace platform {
 namespace {
 
-// The file being written, by its path from the current folder, for the signal handler: a
-// fixed buffer and a flag, the only state a handler may safely read.
-char noted_path[4096];
-volatile sig_atomic_t path_noted = 0;
+// The new file being written, by its folder and name, for the signal handler: a fixed buffer
+// and flags, the only state a handler may safely read.
+char noted_name[4096];
+int noted_folder = AT_FDCWD;
+volatile sig_atomic_t name_noted = 0;
+// Set while a new file is being made and noted; an interruption meanwhile is held back here
+// and acted on once the file is noted.
+volatile sig_atomic_t holding = 0;
+volatile sig_atomic_t held_signal = 0;
 
 // Only async-signal-safe calls: the partial file goes, then the signal ends the process as it
 // would have without the handler, so the shell sees the interruption.
-extern "C" void on_interruption(int signal_number) {
-    if (path_noted) ::unlink(noted_path);
+void end_by(int signal_number) {
+    if (name_noted) ::unlinkat(noted_folder, noted_name, 0);
     ::signal(signal_number, SIG_DFL);
     ::raise(signal_number);
+}
+
+extern "C" void on_interruption(int signal_number) {
+    if (holding) {
+        held_signal = signal_number;
+        return;
+    }
+    end_by(signal_number);
 }
 
 // open() takes the lowest free descriptor, so each one missing is filled in turn.
@@ -35,7 +52,7 @@ void hold_standard_descriptors() {
 }
 
 void handle_interruptions() {
-    const int interruptions[] = {SIGINT, SIGHUP, SIGTERM};
+    const int interruptions[] = {SIGINT, SIGHUP, SIGTERM, SIGQUIT};
     struct sigaction handler = {};
     handler.sa_handler = on_interruption;
     sigemptyset(&handler.sa_mask);
@@ -67,18 +84,31 @@ void set_up_standard_output() {
     }
 }
 
-bool note_file_being_written(const std::string& path) {
-    path_noted = 0;
-    if (path.size() >= sizeof noted_path) return false;
+void hold_interruptions() {
+    holding = 1;
     std::atomic_signal_fence(std::memory_order_seq_cst);
-    std::memcpy(noted_path, path.c_str(), path.size() + 1);
+}
+
+void let_interruptions_through() {
     std::atomic_signal_fence(std::memory_order_seq_cst);
-    path_noted = 1;
+    holding = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    if (held_signal) end_by(held_signal);
+}
+
+bool note_new_file(handle folder, const std::string& name) {
+    name_noted = 0;
+    if (name.size() >= sizeof noted_name) return false;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    std::memcpy(noted_name, name.c_str(), name.size() + 1);
+    noted_folder = at_of(folder);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    name_noted = 1;
     return true;
 }
 
-void forget_file_being_written() {
-    path_noted = 0;
+void forget_new_file() {
+    name_noted = 0;
     std::atomic_signal_fence(std::memory_order_seq_cst);
 }
 
