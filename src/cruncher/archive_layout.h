@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "dialogue.h"
-#include "pod/pod_format.h"
+#include "folder_walk.h"
 
 namespace cruncher {
 
-// Sorts the entries and sets their offsets. Fails, naming the entry, when a file's data
+// Sorts the files and sets their entries' offsets. Fails, naming the entry, when a file's data
 // would have to start at 4 GiB or later, which no 32-bit offset can point at.
-[[nodiscard]] std::optional<failure> lay_out_archive(std::vector<pod::pod_entry>& entries);
+[[nodiscard]] std::optional<failure> lay_out_archive(std::vector<walked_file>& files);
 
 }  // namespace cruncher

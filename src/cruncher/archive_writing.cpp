@@ -1,44 +1,60 @@
 #include "archive_writing.h"
 
-#include <algorithm>
+#include <limits>
 #include <memory>
 
-#include "platform/files.h"
+#include "archive_output.h"
+#include "platform/folders.h"
 #include "platform/names.h"
-#include "platform/process.h"
 
 namespace cruncher {
 namespace {
 
-// Bounce buffer for copies the kernel will not do, and the directory's write buffer.
-constexpr std::size_t scratch_size = 6400 * pod::entry_size;  // 250 KiB
+// The write buffer, which is also the bounce buffer for copies the kernel will not do.
+constexpr std::size_t buffer_size = 6400 * pod::entry_size;  // 250 KiB
 
-// Tried in turn, so a partial file left by a killed run does not block the next one.
-constexpr int most_temporary_names = 100;
+// The longest name a folder holds, in bytes (POSIX) or UTF-16 units, which are never more than
+// the bytes of a name in a code page.
+constexpr std::size_t longest_name = 255;
 
 failure cannot_write() { return {failure_text::cannot_write_output, {}}; }
 
 // The new archive while it is written; removed unless it was put in place.
 struct temporary_archive {
-    std::string path;
+    platform::handle folder;
+    std::string name;
     platform::handle file;
-    bool placed = false;
     ~temporary_archive() {
-        if (platform::is_open(file)) platform::close_handle(file);
-        if (!path.empty() && !placed) platform::remove_new_file(path);
-        platform::forget_file_being_written();
+        if (platform::is_open(file)) platform::discard_new_file(folder, name, file);
     }
 };
 
-bool create_temporary(const std::string& archive_path, temporary_archive& temporary) {
-    for (int attempt = 0; attempt < most_temporary_names; ++attempt) {
-        std::string path = archive_path + ".partial";
-        if (attempt > 0) path += std::to_string(attempt);
-        switch (platform::create_new_file(path, temporary.file)) {
+// Where the system reads names through a code page, a name cut short must still end in a whole
+// character.
+bool reads_exactly(std::string_view name) {
+    std::u16string text;
+    const platform::name_reader read = platform::native_path_style.read_name;
+    return !read || read(name, text);
+}
+
+// "<target>.partial", then "<target>.partial1" and on, while those are taken (left by killed
+// runs); the target's part is cut so the name fits however long the target's name is.
+std::string temporary_name(std::string_view target, std::uint32_t attempt) {
+    const std::string suffix = ".partial" + (attempt > 0 ? std::to_string(attempt) : "");
+    std::string_view kept = target.substr(0, longest_name - suffix.size());
+    while (!kept.empty() && !reads_exactly(kept)) kept.remove_suffix(1);
+    return std::string(kept) + suffix;
+}
+
+bool create_temporary(const archive_target& target, temporary_archive& temporary) {
+    temporary.folder = target.folder;
+    for (std::uint32_t attempt = 0; attempt < std::numeric_limits<std::uint32_t>::max();
+         ++attempt) {
+        temporary.name = temporary_name(target.name, attempt);
+        switch (platform::create_new_file(target.folder, temporary.name, temporary.file)) {
             case platform::create_status::ok:
-                // Noted as soon as it is ours, so an interruption takes it away.
-                temporary.path = std::move(path);
-                return platform::note_file_being_written(temporary.path);
+                platform::take_on_target_facts(temporary.file, target.facts);
+                return true;
             case platform::create_status::exists:
                 break;
             case platform::create_status::failed:
@@ -48,84 +64,119 @@ bool create_temporary(const std::string& archive_path, temporary_archive& tempor
     return false;
 }
 
-bool write_header_and_directory(platform::handle file, const pod::pod_header& header,
-                                std::span<const pod::pod_entry> entries,
-                                std::span<std::uint8_t> buffer) {
-    if (!platform::write_bytes(file, pod::encode_header(header))) return false;
-    std::size_t filled = 0;
-    for (const pod::pod_entry& entry : entries) {
-        const auto bytes = pod::encode_entry(entry);
-        std::copy(bytes.begin(), bytes.end(), buffer.begin() + filled);
-        filled += bytes.size();
-        if (filled == buffer.size()) {
-            if (!platform::write_bytes(file, buffer)) return false;
-            filled = 0;
-        }
+bool write_header_and_directory(archive_output& output, const pod::pod_header& header,
+                                const walked_tree& tree) {
+    if (!append_bytes(output, pod::encode_header(header))) return false;
+    for (const walked_file& file : tree.files) {
+        if (!append_bytes(output, pod::encode_entry(file.entry))) return false;
     }
-    return platform::write_bytes(file, buffer.first(filled));
+    return true;
 }
 
-std::string path_on_disk(const std::string& folder, std::string_view stored_name) {
-    std::string path = folder + platform::native_path_style.preferred_separator;
-    for (const char c : stored_name) {
-        path += c == '\\' ? platform::native_path_style.preferred_separator : c;
+// The folders from the root down to the one in use, held open; the root is the caller's.
+struct folder_chain {
+    std::vector<std::uint32_t> folders;
+    std::vector<platform::handle> handles;
+    ~folder_chain() {
+        for (std::size_t i = 1; i < handles.size(); ++i) platform::close_handle(handles[i]);
+    }
+};
+
+std::vector<std::uint32_t> folders_down_to(const walked_tree& tree, std::uint32_t folder) {
+    std::vector<std::uint32_t> way = {folder};
+    while (way.back() != 0) way.push_back(tree.folders[way.back()].parent);
+    return {way.rbegin(), way.rend()};
+}
+
+std::string stored_path_of(const walked_tree& tree, std::span<const std::uint32_t> way) {
+    std::string path;
+    for (const std::uint32_t folder : way.subspan(1)) {
+        path += (path.empty() ? "" : "\\") + tree.folders[folder].name;
     }
     return path;
 }
 
-std::optional<failure> copy_file_data(platform::handle archive, const std::string& folder,
-                                      const pod::pod_entry& entry,
-                                      std::span<std::uint8_t> scratch) {
-    const std::string name(pod::name_of(entry));
-    platform::handle input;
-    std::uint64_t length = 0;
-    switch (platform::open_input_file(path_on_disk(folder, name), input, length)) {
-        case platform::input_status::ok:
-            break;
-        case platform::input_status::missing:
-        case platform::input_status::not_a_file:
-            return failure{failure_text::file_changed, name};
-        case platform::input_status::failed:
-            return failure{failure_text::cannot_read_file, name};
+// Opens, each through the one above and confirmed to be the folder the walk saw, the folders
+// on the way to folder that the chain does not hold yet.
+std::optional<failure> hold_folders_to(const walked_tree& tree, std::uint32_t folder,
+                                       folder_chain& chain) {
+    const std::vector<std::uint32_t> way = folders_down_to(tree, folder);
+    std::size_t shared = 0;
+    while (shared < way.size() && shared < chain.folders.size() &&
+           way[shared] == chain.folders[shared]) {
+        ++shared;
     }
-    platform::copy_status copied = platform::copy_status::short_read;
-    if (length == entry.size) {
-        copied = platform::copy_range(input, 0, entry.size, archive, scratch);
+    for (; chain.folders.size() > shared; chain.folders.pop_back(), chain.handles.pop_back()) {
+        platform::close_handle(chain.handles.back());
+    }
+    for (std::size_t at = shared; at < way.size(); ++at) {
+        const walked_folder& below = tree.folders[way[at]];
+        platform::handle opened;
+        switch (platform::open_folder_in(chain.handles.back(), below.name, below.identity, opened)) {
+            case platform::reopen_status::ok:
+                chain.folders.push_back(way[at]);
+                chain.handles.push_back(opened);
+                continue;
+            case platform::reopen_status::changed:
+                return failure{failure_text::folder_changed,
+                               stored_path_of(tree, std::span(way).first(at + 1))};
+            case platform::reopen_status::failed:
+                return failure{failure_text::cannot_read_folder,
+                               stored_path_of(tree, std::span(way).first(at + 1))};
+        }
+    }
+    return {};
+}
+
+std::string_view own_name(std::string_view stored_name) {
+    return stored_name.substr(stored_name.find_last_of('\\') + 1);
+}
+
+// Appends one file's data, read from the very file the walk saw, unchanged to the end.
+std::optional<failure> store_file(archive_output& output, const walked_tree& tree,
+                                  const walked_file& file, folder_chain& chain) {
+    if (auto failed = hold_folders_to(tree, file.folder, chain)) return failed;
+    const std::string stored(pod::name_of(file.entry));
+    platform::handle input;
+    switch (platform::open_file_in(chain.handles.back(), std::string(own_name(stored)),
+                                   stamp_of(file), input)) {
+        case platform::reopen_status::ok:
+            break;
+        case platform::reopen_status::changed:
+            return failure{failure_text::file_changed, stored};
+        case platform::reopen_status::failed:
+            return failure{failure_text::cannot_read_file, stored};
+    }
+    auto failed = append_file_data(output, input, file.entry.size, stored);
+    if (!failed && !platform::still_as_seen(input, stamp_of(file))) {
+        failed = failure{failure_text::file_changed, stored};
     }
     platform::close_handle(input);
-    switch (copied) {
-        case platform::copy_status::ok:
-            return {};
-        case platform::copy_status::short_read:
-            return failure{failure_text::file_changed, name};
-        case platform::copy_status::read_failed:
-            return failure{failure_text::cannot_read_file, name};
-        case platform::copy_status::write_failed:
-            break;
-    }
-    return cannot_write();
+    return failed;
 }
 
 }  // namespace
 
-std::optional<failure> write_archive(const std::string& archive_path, const std::string& folder,
-                                     const pod::pod_header& header,
-                                     std::span<const pod::pod_entry> entries) {
+std::optional<failure> write_archive(const archive_target& target, platform::handle root,
+                                     const walked_tree& tree, const pod::pod_header& header) {
     temporary_archive temporary;
-    if (!create_temporary(archive_path, temporary)) return cannot_write();
+    if (!create_temporary(target, temporary)) return cannot_write();
     // Left uninitialised: pages are only touched where they are used.
-    const auto scratch = std::make_unique_for_overwrite<std::uint8_t[]>(scratch_size);
-    const std::span<std::uint8_t> buffer(scratch.get(), scratch_size);
-    if (!write_header_and_directory(temporary.file, header, entries, buffer)) return cannot_write();
-    const auto count = static_cast<std::uint32_t>(entries.size());
+    const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(buffer_size);
+    archive_output output{temporary.file, {buffer.get(), buffer_size}};
+    if (!write_header_and_directory(output, header, tree)) return cannot_write();
+    folder_chain chain{{0}, {root}};
+    const auto count = static_cast<std::uint32_t>(tree.files.size());
     for (std::uint32_t i = 0; i < count; ++i) {
-        if (auto failed = copy_file_data(temporary.file, folder, entries[i], buffer)) return failed;
-        console::say_progress(texts, i + 1, count, pod::name_of(entries[i]));
+        if (auto failed = store_file(output, tree, tree.files[i], chain)) return failed;
+        console::say_progress(texts, i + 1, count, pod::name_of(tree.files[i].entry));
     }
-    const bool closed = platform::close_new_file(temporary.file);
+    if (!flush_output(output)) return cannot_write();
+    const platform::handle file = temporary.file;
     temporary.file = {};
-    if (!closed || !platform::replace_file(temporary.path, archive_path)) return cannot_write();
-    temporary.placed = true;
+    if (!platform::put_new_file_in_place(target.folder, temporary.name, target.name, file)) {
+        return cannot_write();
+    }
     return {};
 }
 

@@ -1,22 +1,30 @@
-// Writing the archive: to a new file beside the target, renamed over it only when complete,
+// Writing the archive: to a new file beside the target, put in its place only when complete,
 // so a failed or interrupted run leaves no partial archive and any earlier one untouched.
 #pragma once
 
 #include <optional>
-#include <span>
 #include <string>
 
 #include "dialogue.h"
+#include "folder_walk.h"
+#include "platform/files.h"
 #include "pod/pod_format.h"
 
 namespace cruncher {
 
-// Writes header, directory and every entry's data (read from the entry's stored path below
-// folder), printing a progress line after each file, then puts the archive at archive_path.
-// A file whose size is no longer the one its entry holds stops the run.
-[[nodiscard]] std::optional<failure> write_archive(const std::string& archive_path,
-                                                   const std::string& folder,
-                                                   const pod::pod_header& header,
-                                                   std::span<const pod::pod_entry> entries);
+// Where the archive goes: its folder, held for the run, its name there, and what stands at
+// that name now (found to be replaceable before anything is written).
+struct archive_target {
+    platform::handle folder;
+    std::string name;
+    platform::target_facts facts;
+};
+
+// Writes header, directory and every file's data (each read through its folder below root,
+// confirmed to be the file the walk saw and unchanged to the end of its copy), printing a
+// progress line after each file, then puts the archive in place of the target.
+[[nodiscard]] std::optional<failure> write_archive(const archive_target& target,
+                                                   platform::handle root, const walked_tree& tree,
+                                                   const pod::pod_header& header);
 
 }  // namespace cruncher

@@ -1,5 +1,6 @@
 #include "dialogue.h"
 
+#include "console/console.h"
 #include "version.h"
 
 namespace cruncher {
@@ -19,50 +20,99 @@ constexpr console::program_texts texts = {
 
 namespace {
 
-// No default: a failure kind added without its text and status does not compile.
-constexpr console::failure_row<exit_status> row_of(failure_text text) {
+// A failure's error line, the line that names an item when several cannot be stored (none for
+// failures that are not about an item), and the status the run ends with. A line's formats
+// take the stored path and its length in bytes.
+struct failure_row {
+    const char* format;
+    const char* problem_line;
+    exit_status status;
+};
+
+// No default: a failure kind added without its texts and status does not compile.
+constexpr failure_row row_of(failure_text text) {
+    using enum exit_status;
     switch (text) {
         case failure_text::invalid_parameters:
-            return {"Error - invalid or missing parameters!\n\n", exit_status::invalid_parameters};
+            return {"Error - invalid or missing parameters!\n\n", nullptr, invalid_parameters};
         case failure_text::comment_too_long:
-            return {"Error - comment longer than 80 bytes!\n\n", exit_status::invalid_parameters};
+            return {"Error - comment longer than 80 bytes!\n\n", nullptr, invalid_parameters};
         case failure_text::invalid_path:
-            return {"Error - invalid output path, only *.POD files supported!\n\n",
-                    exit_status::invalid_path};
+            return {"Error - invalid output path, only *.POD files supported!\n\n", nullptr,
+                    invalid_path};
         case failure_text::archive_inside_folder:
-            return {"Error - output file lies inside the input folder!\n\n",
-                    exit_status::invalid_path};
+            return {"Error - output file lies inside the input folder!\n\n", nullptr,
+                    invalid_path};
         case failure_text::cannot_open_folder:
-            return {"Error - can't open input folder!\n\n", exit_status::cannot_read_input};
+            return {"Error - can't open input folder!\n\n", nullptr, cannot_read_input};
         case failure_text::cannot_read_folder:
-            return {"Error - can't read input folder \"%s\"!\n\n", exit_status::cannot_read_input};
+            return {"Error - can't read input folder \"%s\"!\n\n", nullptr, cannot_read_input};
         case failure_text::cannot_read_file:
-            return {"Error - can't read input file \"%s\"!\n\n", exit_status::cannot_read_input};
+            return {"Error - can't read input file \"%s\"!\n\n", nullptr, cannot_read_input};
         case failure_text::cannot_write_output:
-            return {"Error - can't write output file!\n\n", exit_status::cannot_write_output};
-        case failure_text::not_a_file:
-            return {"Error - not a regular file \"%s\"!\n\n", exit_status::not_a_file};
+            return {"Error - can't write output file!\n\n", nullptr, cannot_write_output};
+        case failure_text::link_in_folder:
+            return {"Error - link, not a regular file \"%s\"!\n\n",
+                    "Can't store \"%s\": a link, not a regular file\n", not_a_file};
+        case failure_text::pipe_in_folder:
+            return {"Error - pipe, not a regular file \"%s\"!\n\n",
+                    "Can't store \"%s\": a pipe, not a regular file\n", not_a_file};
+        case failure_text::socket_in_folder:
+            return {"Error - socket, not a regular file \"%s\"!\n\n",
+                    "Can't store \"%s\": a socket, not a regular file\n", not_a_file};
+        case failure_text::device_in_folder:
+            return {"Error - device, not a regular file \"%s\"!\n\n",
+                    "Can't store \"%s\": a device, not a regular file\n", not_a_file};
         case failure_text::name_too_long:
-            return {"Error - name longer than 32 bytes \"%s\"!\n\n", exit_status::unstorable_name};
+            return {"Error - name longer than 32 bytes \"%s\"!\n\n",
+                    "Can't store \"%s\": a name of %zu bytes, longer than 32\n", unstorable_name};
         case failure_text::backslash_in_name:
-            return {"Error - backslash in a name \"%s\"!\n\n", exit_status::unstorable_name};
+            return {"Error - backslash in a name \"%s\"!\n\n",
+                    "Can't store \"%s\": a backslash in a name\n", unstorable_name};
+        case failure_text::name_not_in_code_page:
+            return {"Error - name not in the code page \"%s\"!\n\n",
+                    "Can't store \"%s\": a name the code page cannot hold\n", unstorable_name};
+        case failure_text::name_read_as_another:
+            return {"Error - name Windows reads as another \"%s\"!\n\n",
+                    "Can't store \"%s\": a name Windows reads as another\n", unstorable_name};
         case failure_text::too_many_files:
-            return {"Error - more than 4294967295 files!\n\n", exit_status::too_large};
+            return {"Error - more than 4294967295 files!\n\n", nullptr, too_large};
         case failure_text::file_too_large:
-            return {"Error - file of 4 GiB or more \"%s\"!\n\n", exit_status::too_large};
+            return {"Error - file of 4 GiB or more \"%s\"!\n\n",
+                    "Can't store \"%s\": a file of 4 GiB or more\n", too_large};
         case failure_text::archive_too_large:
-            return {"Error - data would start past 4 GiB \"%s\"!\n\n", exit_status::too_large};
+            return {"Error - data would start past 4 GiB \"%s\"!\n\n", nullptr, too_large};
+        case failure_text::folder_changed:
+            return {"Error - input folder changed while packing \"%s\"!\n\n", nullptr,
+                    input_changed};
         case failure_text::file_changed:
-            return {"Error - input file changed while packing \"%s\"!\n\n",
-                    exit_status::input_changed};
+            return {"Error - input file changed while packing \"%s\"!\n\n", nullptr,
+                    input_changed};
     }
-    return {"", exit_status::invalid_parameters};  // not reached: every kind has its case
+    return {"", nullptr, invalid_parameters};  // not reached: every kind has its case
 }
+
+constexpr const char* more_problems_text = "... and %llu more\n";
 
 }  // namespace
 
 exit_status say_failure(const failure& failed) {
-    return console::say_failure(row_of(failed.text), failed.subject);
+    const failure_row row = row_of(failed.text);
+    return console::say_failure(console::failure_row<exit_status>{row.format, row.status},
+                                failed.subject);
+}
+
+void say_problems(std::span<const failure> named, std::uint64_t count) {
+    if (count < 2) return;
+    for (const failure& problem : named) {
+        if (const char* line = row_of(problem.text).problem_line) {
+            console::say(line, console::shown_on_console(problem.subject).c_str(),
+                         problem.subject.size());
+        }
+    }
+    if (count > named.size()) {
+        console::say(more_problems_text, static_cast<unsigned long long>(count - named.size()));
+    }
 }
 
 }  // namespace cruncher

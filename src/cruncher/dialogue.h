@@ -1,6 +1,9 @@
 // The packer's whole conversation with the user; the texts themselves are in dialogue.cpp.
 #pragma once
 
+#include <cstdint>
+#include <span>
+
 #include "console/dialogue.h"
 #include "exit_status.h"
 
@@ -17,13 +20,19 @@ enum class failure_text {
     cannot_read_folder,  // subject: the folder
     cannot_read_file,    // subject: the file
     cannot_write_output,
-    not_a_file,         // subject: the link, pipe, socket or device
-    name_too_long,      // subject: the file
-    backslash_in_name,  // subject: the file
+    link_in_folder,          // subject: the link
+    pipe_in_folder,          // subject: the pipe
+    socket_in_folder,        // subject: the socket
+    device_in_folder,        // subject: the device
+    name_too_long,           // subject: the file
+    backslash_in_name,       // subject: the file
+    name_not_in_code_page,   // subject: the file, '?' for what the code page cannot hold
+    name_read_as_another,    // subject: the file
     too_many_files,
-    file_too_large,     // subject: the file
-    archive_too_large,  // subject: the first file whose data would start past 4 GiB
-    file_changed,       // subject: the file
+    file_too_large,          // subject: the file
+    archive_too_large,       // subject: the first file whose data would start past 4 GiB
+    folder_changed,          // subject: the folder
+    file_changed,            // subject: the file
 };
 
 using failure = console::failure<failure_text>;
@@ -33,5 +42,9 @@ extern const console::program_texts texts;
 
 // Prints the failure's error text and tells the status the run ends with.
 [[nodiscard]] exit_status say_failure(const failure& failed);
+
+// Names each of the first items that cannot be stored, with its reason, and how many more there
+// are; said only when there are several, before the error line that names the first.
+void say_problems(std::span<const failure> named, std::uint64_t count);
 
 }  // namespace cruncher

@@ -1,21 +1,54 @@
-// The walk over the folder to pack: every regular file below it, as a directory entry.
+// The walk over the folder to pack: every item below it, reached through the folder that holds
+// it and never through a link, so what the walk sees is the tree the user gave and nothing else.
 #pragma once
 
+#include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "dialogue.h"
+#include "platform/handle.h"
 #include "pod/pod_format.h"
+#include "storage_problems.h"
 
 namespace cruncher {
 
-// Appends an entry (stored name and size; no offset yet) for every regular file below folder,
-// the stored name being its path relative to folder with '\' between components. Stops at
-// the first item that cannot be stored (a link, pipe, socket or device, a name too long or
-// holding '\', a file of 4 GiB or more, one file too many); items are met folder by folder
-// in byte order of their names, so the same tree always stops at the same one.
-[[nodiscard]] std::optional<failure> walk_folder(const std::string& folder,
-                                                 std::vector<pod::pod_entry>& entries);
+// A folder the walk went through; the first is the folder to pack, its own parent.
+struct walked_folder {
+    std::uint32_t parent = 0;
+    std::string name;  // inside parent, as the platform's file functions take it
+    platform::file_identity identity;
+};
+
+// A file to store: its entry (stored path and size; the layout sets the offset), the folder it
+// lies in, and what the walk saw of it, which its copy confirms.
+struct walked_file {
+    pod::pod_entry entry;
+    std::uint32_t folder = 0;
+    platform::file_identity identity;
+    std::int64_t change_time = 0;
+};
+
+[[nodiscard]] inline platform::item_stamp stamp_of(const walked_file& file) {
+    return {file.identity, file.entry.size, file.change_time};
+}
+
+struct walked_tree {
+    std::vector<walked_folder> folders;
+    std::vector<walked_file> files;
+};
+
+// Walks everything below root (held open, seen with root_stamp). Items that cannot be stored
+// (a link, pipe, socket or device; a path over 32 bytes, holding '\', or one the system would
+// read as another; a file of 4 GiB or more) are gathered in problems, so one run tells them
+// all; a folder that cannot be read, or an item that changes or goes while the walk looks at
+// it, stops the walk at once.
+[[nodiscard]] std::optional<failure> walk_folder(platform::handle root,
+                                                 const platform::item_stamp& root_stamp,
+                                                 walked_tree& tree, storage_problems& problems);
+
+// True when the folder with this identity is one the walk went through: an archive written
+// there would lie inside the tree, however its path is spelled or mounted.
+[[nodiscard]] bool walked_through(const walked_tree& tree, const platform::file_identity& folder);
 
 }  // namespace cruncher

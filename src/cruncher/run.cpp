@@ -20,38 +20,68 @@ struct command_line {
     std::string comment;
 };
 
-std::string folder_of(const archive_location& archive) {
-    return archive.has_folder ? archive.folder : ".";
-}
-
-// Everything about the two paths that can be known before the walk.
-std::optional<failure> check_paths(const command_line& command) {
-    if (!command.archive.is_pod) return failure{failure_text::invalid_path, {}};
-    if (!platform::is_folder(command.folder)) return failure{failure_text::cannot_open_folder, {}};
-    switch (platform::folder_within(folder_of(command.archive), command.folder)) {
-        case platform::containment::outside:
-            return {};
-        case platform::containment::inside:
-            return failure{failure_text::archive_inside_folder, {}};
-        case platform::containment::unknown:
-            break;
+// The folders the run holds from start to end: everything is reached through them.
+struct held_folders {
+    platform::handle archive_folder;
+    platform::handle root;
+    ~held_folders() {
+        platform::close_handle(root);
+        platform::close_handle(archive_folder);
     }
-    // The archive's folder cannot even be looked at, so the archive could not be written there.
-    return failure{failure_text::cannot_write_output, {}};
+};
+
+failure failed_with(failure_text text) { return {text, {}}; }
+
+std::optional<failure> open_folders(const command_line& command, held_folders& held,
+                                    platform::file_identity& archive_folder,
+                                    platform::item_stamp& root_stamp) {
+    const archive_location& archive = command.archive;
+    const std::string folder = archive.has_folder ? archive.folder : ".";
+    // Where the archive's folder cannot even be opened, no archive can be written.
+    if (!platform::open_folder_of_archive(folder, held.archive_folder, archive_folder)) {
+        return failed_with(failure_text::cannot_write_output);
+    }
+    if (!platform::open_tree_root(command.folder, held.root, root_stamp)) {
+        return failed_with(failure_text::cannot_open_folder);
+    }
+    return {};
 }
 
-exit_status pack(const command_line& command, const pod::pod_header& comment_only) {
-    std::vector<pod::pod_entry> entries;
-    if (auto failed = walk_folder(command.folder, entries)) return say_failure(*failed);
-    if (auto failed = lay_out_archive(entries)) return say_failure(*failed);
-    pod::pod_header header = comment_only;
-    header.file_count = static_cast<std::uint32_t>(entries.size());
+// What the walk found, in the order a user fixes things: the archive's place, then every item
+// that cannot be stored, then what stands at the target.
+std::optional<failure> check_walked_tree(const walked_tree& tree,
+                                         const storage_problems& problems,
+                                         const platform::file_identity& archive_folder,
+                                         archive_target& target) {
+    if (walked_through(tree, archive_folder)) {
+        return failed_with(failure_text::archive_inside_folder);
+    }
+    if (problems.count > 0) {
+        say_problems(problems.first, problems.count);
+        return problems.first.front();
+    }
+    if (!platform::look_at_target(target.folder, target.name, target.facts) ||
+        target.facts.state == platform::target_state::folder ||
+        target.facts.state == platform::target_state::not_writable) {
+        return failed_with(failure_text::cannot_write_output);
+    }
+    return {};
+}
+
+std::optional<failure> pack(const command_line& command, pod::pod_header& header) {
+    held_folders held;
+    platform::file_identity archive_folder;
+    platform::item_stamp root_stamp;
+    if (auto failed = open_folders(command, held, archive_folder, root_stamp)) return failed;
+    walked_tree tree;
+    storage_problems problems;
+    if (auto failed = walk_folder(held.root, root_stamp, tree, problems)) return failed;
+    archive_target target = {held.archive_folder, command.archive.file_name, {}};
+    if (auto failed = check_walked_tree(tree, problems, archive_folder, target)) return failed;
+    if (auto failed = lay_out_archive(tree.files)) return failed;
+    header.file_count = static_cast<std::uint32_t>(tree.files.size());
     console::say_summary(texts, header);
-    if (auto failed = write_archive(command.archive.path, command.folder, header, entries)) {
-        return say_failure(*failed);
-    }
-    console::say_all_done(texts);
-    return exit_status::success;
+    return write_archive(target, held.root, tree, header);
 }
 
 }  // namespace
@@ -60,17 +90,21 @@ exit_status run_cruncher(std::span<const char* const> arguments) {
     console::say_banner(texts);
     if (arguments.size() != 2 && arguments.size() != 3) {
         console::say_usage(texts);
-        return say_failure({failure_text::invalid_parameters, {}});
+        return say_failure(failed_with(failure_text::invalid_parameters));
     }
     console::say_blank_line(texts);
     const command_line command = {locate_archive(arguments[0], platform::native_path_style),
                                   arguments[1], arguments.size() == 3 ? arguments[2] : ""};
     pod::pod_header header;
     if (!pod::set_comment(header, command.comment)) {
-        return say_failure({failure_text::comment_too_long, {}});
+        return say_failure(failed_with(failure_text::comment_too_long));
     }
-    if (auto failed = check_paths(command)) return say_failure(*failed);
-    return pack(command, header);
+    if (!command.archive.is_pod) {
+        return say_failure(failed_with(failure_text::invalid_path));
+    }
+    if (auto failed = pack(command, header)) return say_failure(*failed);
+    console::say_all_done(texts);
+    return exit_status::success;
 }
 
 }  // namespace cruncher

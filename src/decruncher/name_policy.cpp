@@ -2,53 +2,23 @@
 // purpose, so that one mistake cannot hide in both: a rule added here must be added there too.
 #include "name_policy.h"
 
+#include "platform/windows_names.h"
+
 namespace decruncher {
 namespace {
 
+namespace windows_names = platform::windows_names;
+
 constexpr std::string_view stored_separators = "\\/";
-
-char16_t upper_ascii(char16_t c) {
-    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
-}
-
-bool equals_ignoring_case(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (upper_ascii(a[i]) != upper_ascii(b[i])) return false;
-    }
-    return true;
-}
-
-// Digits the device names take; the superscripts one, two and three count too.
-bool is_device_digit(char16_t c) {
-    return (c >= u'1' && c <= u'9') || c == u'\u00b9' || c == u'\u00b2' || c == u'\u00b3';
-}
-
-// Windows opens a device for these whatever extension, trailing dots or blanks follow.
-bool is_reserved_device_name(std::u16string_view component) {
-    std::u16string_view stem = component.substr(0, component.find(u'.'));
-    while (!stem.empty() && stem.back() == u' ') stem.remove_suffix(1);
-    for (std::u16string_view device : {u"CON", u"PRN", u"AUX", u"NUL", u"CONIN$", u"CONOUT$"}) {
-        if (equals_ignoring_case(stem, device)) return true;
-    }
-    return stem.size() == 4 && is_device_digit(stem[3]) &&
-           (equals_ignoring_case(stem.substr(0, 3), u"COM") ||
-            equals_ignoring_case(stem.substr(0, 3), u"LPT"));
-}
-
-// Windows drops trailing dots and blanks, so "..." or ".. " would be read as "..".
-bool is_only_dots_and_blanks(std::u16string_view component) {
-    return component.find_first_not_of(u". ") == std::u16string_view::npos;
-}
 
 // The rules apply to the text the system will act on, not to the stored bytes: under a
 // double-byte or UTF-8 code page the same bytes can spell another name.
 bool is_unsafe_text(std::u16string_view text, const platform::path_style& style) {
     if (text == u"..") return true;
     if (!style.reserved_names) return false;
-    if (text.find(u':') != std::u16string_view::npos) return true;
-    if (text != u"." && is_only_dots_and_blanks(text)) return true;
-    return is_reserved_device_name(text);
+    if (windows_names::holds_drive_or_stream(text)) return true;
+    if (text != u"." && windows_names::is_only_dots_and_blanks(text)) return true;
+    return windows_names::is_device_name(text);
 }
 
 // Without a reader of the platform's own, each byte stands for the character of that value.

@@ -43,6 +43,7 @@ archive_location locate_archive(std::string_view path, const platform::path_styl
         location.folder = path.substr(0, 2);
         last_component = path.substr(2);
     }
+    location.file_name = last_component;
     location.base_name = last_component.substr(0, last_component.find('.'));
     return location;
 }

@@ -16,6 +16,7 @@ struct archive_location {
     bool is_pod = false;      // the path ends in ".pod"
     bool has_folder = false;  // false: the archive lies in the current folder
     std::string folder;       // the folder to enter, a root or drive kept whole
+    std::string file_name;    // the last component, the archive's own name in its folder
     std::string base_name;    // the last component cut at its first dot; may be empty
 };
 
