@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/names.h"
 #include "platform/windows_names.h"

@@ -98,10 +98,10 @@ std::optional<failure> write_entry_file(const pod::pod_archive& archive,
     }
     const pod::fetch_status fetched = pod::fetch_entry_data(archive, entry, file, scratch);
     if (fetched != pod::fetch_status::ok) {
-        platform::discard_output_file(file, file_name);
+        platform::discard_new_file({}, file_name, file);
         return fetched == pod::fetch_status::damaged ? damaged() : cannot_write(name);
     }
-    if (!platform::close_output_file(file, file_name)) return cannot_write(name);
+    if (!platform::keep_new_file({}, file_name, file)) return cannot_write(name);
     return {};
 }
 

@@ -7,10 +7,12 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <thread>
 
 #include "cruncher/archive_layout.h"
 #include "cruncher/archive_writing.h"
 #include "cruncher/folder_walk.h"
+#include "platform/folders.h"
 #include "pod_writer.h"
 #include "scratch_folder.h"
 
@@ -18,27 +20,27 @@ namespace fs = std::filesystem;
 
 namespace {
 
-pod::pod_entry entry_of(std::string_view name, std::uint32_t size) {
-    pod::pod_entry entry;
-    EXPECT_TRUE(pod::set_name(entry, name));
-    entry.size = size;
-    return entry;
+cruncher::walked_file entry_of(std::string_view name, std::uint32_t size) {
+    cruncher::walked_file file;
+    EXPECT_TRUE(pod::set_name(file.entry, name));
+    file.entry.size = size;
+    return file;
 }
 
-std::vector<std::string> names_of(const std::vector<pod::pod_entry>& entries) {
+std::vector<std::string> names_of(const std::vector<cruncher::walked_file>& files) {
     std::vector<std::string> names;
-    for (const auto& entry : entries) names.emplace_back(pod::name_of(entry));
+    for (const auto& file : files) names.emplace_back(pod::name_of(file.entry));
     return names;
 }
 
 TEST(archive_layout, orders_by_unsigned_bytes_and_puts_data_behind_the_directory) {
-    std::vector<pod::pod_entry> entries = {entry_of("b", 1), entry_of("\xe9", 2),
-                                           entry_of("A\\x", 3), entry_of("A.txt", 4),
-                                           entry_of("a", 0)};
+    std::vector<cruncher::walked_file> entries = {entry_of("b", 1), entry_of("\xe9", 2),
+                                                  entry_of("A\\x", 3), entry_of("A.txt", 4),
+                                                  entry_of("a", 0)};
     ASSERT_EQ(cruncher::lay_out_archive(entries), std::nullopt);
     EXPECT_EQ(names_of(entries), (std::vector<std::string>{"A.txt", "A\\x", "a", "b", "\xe9"}));
     std::vector<std::uint32_t> offsets;
-    for (const auto& entry : entries) offsets.push_back(entry.offset);
+    for (const auto& file : entries) offsets.push_back(file.entry.offset);
     const std::uint32_t start = 84 + 5 * 40;
     EXPECT_EQ(offsets,
               (std::vector<std::uint32_t>{start, start + 4, start + 7, start + 7, start + 8}));
@@ -59,14 +61,14 @@ TEST(archive_layout, data_may_start_at_the_last_32_bit_offset_but_not_after) {
     };
     for (const offset_edge_case& c : cases) {
         SCOPED_TRACE(c.label);
-        std::vector<pod::pod_entry> entries;
+        std::vector<cruncher::walked_file> entries;
         for (std::size_t i = 0; i < c.sizes.size(); ++i) {
             entries.push_back(entry_of(std::string(1, static_cast<char>('a' + i)), c.sizes[i]));
         }
         const auto failed = cruncher::lay_out_archive(entries);
         if (!c.refused) {
             ASSERT_EQ(failed, std::nullopt);
-            EXPECT_EQ(entries.back().offset, 0xffffffffu);
+            EXPECT_EQ(entries.back().entry.offset, 0xffffffffu);
             continue;
         }
         ASSERT_NE(failed, std::nullopt);
@@ -90,57 +92,101 @@ std::string contents_of(const fs::path& path) {
 
 struct change_case {
     const char* label;
-    std::function<void(const fs::path& in)> change;  // done between the walk and the writing
-    std::optional<cruncher::failure_text> stops_with;
+    // Done between the walk and the writing, to the tree in/ and a folder outside it.
+    std::function<void(const fs::path& in, const fs::path& outside)> change;
+    std::optional<cruncher::failure> stops_with;
 };
 
+void swap_for_link(const fs::path& item, const fs::path& target) {
+    fs::rename(item, item.parent_path() / "moved away");
+    fs::create_symlink(target, item);
+}
+
+using enum cruncher::failure_text;
+
+// A path-based copy would read the files outside the tree in the last two cases.
 const change_case change_cases[] = {
-    {"nothing_changes", [](const fs::path&) {}, std::nullopt},
-    {"a_file_grows", [](const fs::path& in) { std::ofstream(in / "B", std::ios::app) << "more"; },
-     cruncher::failure_text::file_changed},
-    {"a_file_shrinks", [](const fs::path& in) { fs::resize_file(in / "B", 1); },
-     cruncher::failure_text::file_changed},
-    {"a_file_goes", [](const fs::path& in) { fs::remove(in / "B"); },
-     cruncher::failure_text::file_changed},
-    {"a_file_becomes_a_link",
-     [](const fs::path& in) {
-         fs::remove(in / "B");
-         fs::create_symlink("A", in / "B");
+    {"nothing_changes", [](const fs::path&, const fs::path&) {}, std::nullopt},
+    {"a_file_grows",
+     [](const fs::path& in, const fs::path&) { std::ofstream(in / "B", std::ios::app) << "more"; },
+     cruncher::failure{file_changed, "B"}},
+    {"a_file_shrinks", [](const fs::path& in, const fs::path&) { fs::resize_file(in / "B", 1); },
+     cruncher::failure{file_changed, "B"}},
+    {"a_file_is_rewritten_in_place",
+     [](const fs::path& in, const fs::path&) {
+         // Past the file system clock's tick since the file was made, as any real change is.
+         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+         std::ofstream(in / "B", std::ios::binary | std::ios::in) << "SECOND";
      },
-     cruncher::failure_text::file_changed},
+     cruncher::failure{file_changed, "B"}},
+    {"a_file_goes", [](const fs::path& in, const fs::path&) { fs::remove(in / "B"); },
+     cruncher::failure{file_changed, "B"}},
+    {"a_file_becomes_a_link_to_one_outside",
+     [](const fs::path& in, const fs::path& outside) { swap_for_link(in / "B", outside / "C"); },
+     cruncher::failure{file_changed, "B"}},
+    {"a_folder_becomes_a_link_to_one_outside",
+     [](const fs::path& in, const fs::path& outside) { swap_for_link(in / "sub", outside); },
+     cruncher::failure{folder_changed, "sub"}},
+};
+
+// A tree walked and laid out, written after its change, to an archive beside an earlier one.
+struct packing {
+    scratch_folder scratch;
+    fs::path in = scratch.path() / "in";
+    fs::path outside = scratch.path() / "outside";
+    platform::handle root, folder;
+    cruncher::walked_tree tree;
+    pod::pod_header header;
+
+    packing() {
+        fs::create_directories(in / "sub");
+        fs::create_directories(outside);
+        EXPECT_TRUE(pod_writer::write_file((in / "A").string(), "first"));
+        EXPECT_TRUE(pod_writer::write_file((in / "B").string(), "second"));
+        EXPECT_TRUE(pod_writer::write_file((in / "sub/C").string(), "third"));
+        EXPECT_TRUE(pod_writer::write_file((outside / "C").string(), "SECRET"));
+        EXPECT_TRUE(pod_writer::write_file((scratch.path() / "x.pod").string(), "earlier"));
+        platform::item_stamp stamp;
+        platform::file_identity identity;
+        EXPECT_TRUE(platform::open_tree_root(in.string(), root, stamp));
+        EXPECT_TRUE(platform::open_folder_of_archive(scratch.path().string(), folder, identity));
+        cruncher::storage_problems problems;
+        EXPECT_EQ(cruncher::walk_folder(root, stamp, tree, problems), std::nullopt);
+        EXPECT_EQ(problems.count, 0u);
+        EXPECT_EQ(cruncher::lay_out_archive(tree.files), std::nullopt);
+        header.file_count = static_cast<std::uint32_t>(tree.files.size());
+    }
+    ~packing() {
+        platform::close_handle(root);
+        platform::close_handle(folder);
+    }
+    std::optional<cruncher::failure> write() {
+        const cruncher::archive_target target{folder, "x.pod", {}};
+        return cruncher::write_archive(target, root, tree, header);
+    }
 };
 
 // The archive appears complete or not at all: an earlier one stays and no part is left.
-TEST(archive_writing, a_file_changed_after_the_walk_stops_the_run_and_writes_nothing) {
+TEST(archive_writing, a_file_or_folder_changed_after_the_walk_stops_the_run_and_writes_nothing) {
     for (const change_case& c : change_cases) {
         SCOPED_TRACE(c.label);
-        scratch_folder scratch;
-        const fs::path in = scratch.path() / "in";
-        const fs::path archive = scratch.path() / "x.pod";
-        fs::create_directories(in);
-        ASSERT_TRUE(pod_writer::write_file((in / "A").string(), "first"));
-        ASSERT_TRUE(pod_writer::write_file((in / "B").string(), "second"));
-        ASSERT_TRUE(pod_writer::write_file(archive.string(), "an earlier archive"));
-        std::vector<pod::pod_entry> entries;
-        ASSERT_EQ(cruncher::walk_folder(in.string(), entries), std::nullopt);
-        ASSERT_EQ(cruncher::lay_out_archive(entries), std::nullopt);
-        pod::pod_header header;
-        header.file_count = static_cast<std::uint32_t>(entries.size());
+        packing run;
+        c.change(run.in, run.outside);
+        const auto failed = run.write();
 
-        c.change(in);
-        const auto failed = cruncher::write_archive(archive.string(), in.string(), header, entries);
-
-        EXPECT_EQ(names_in(scratch.path()), (std::set<std::string>{"in", "x.pod"}));
+        EXPECT_EQ(names_in(run.scratch.path()), (std::set<std::string>{"in", "outside", "x.pod"}));
         if (!c.stops_with) {
             ASSERT_EQ(failed, std::nullopt);
-            EXPECT_EQ(contents_of(archive),
-                      pod_writer::build({.entries = {{"A", "first"}, {"B", "second"}}}));
+            EXPECT_EQ(contents_of(run.scratch.path() / "x.pod"),
+                      pod_writer::build({.entries = {{"A", "first"},
+                                                     {"B", "second"},
+                                                     {"sub\\C", "third"}}}));
             continue;
         }
         ASSERT_NE(failed, std::nullopt);
-        EXPECT_EQ(failed->text, *c.stops_with);
-        EXPECT_EQ(failed->subject, "B");
-        EXPECT_EQ(contents_of(archive), "an earlier archive");
+        EXPECT_EQ(failed->text, c.stops_with->text);
+        EXPECT_EQ(failed->subject, c.stops_with->subject);
+        EXPECT_EQ(contents_of(run.scratch.path() / "x.pod"), "earlier");
     }
 }
 

@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,31 +72,36 @@ TEST(platform_posix, file_the_user_may_not_write_stays) {
     EXPECT_EQ(kept, "keep");
 }
 
-// In a child, so the signal ends only the child. An interruption the caller ignored when the
-// process started stays ignored, and the file then stays too.
-TEST(platform_posix, an_interruption_removes_the_noted_file_then_ends_by_the_signal) {
+// In a child, so the signal ends only the child. A new file goes with the interruption unless
+// it was kept; an interruption the caller ignored when the process started stays ignored, and
+// the file then stays too.
+TEST(platform_posix, an_interruption_removes_the_new_file_then_ends_by_the_signal) {
     struct row {
         int signal_number;
-        bool forgotten;
+        bool kept;
         bool ignored_at_start;
     };
-    const row rows[] = {{SIGINT, false, false},
-                        {SIGHUP, false, false},
-                        {SIGTERM, false, false},
-                        {SIGTERM, true, false},
-                        {SIGHUP, false, true}};
+    const row rows[] = {{SIGINT, false, false},  {SIGHUP, false, false}, {SIGTERM, false, false},
+                        {SIGQUIT, false, false}, {SIGTERM, true, false}, {SIGHUP, false, true}};
     for (const row& r : rows) {
-        SCOPED_TRACE(testing::Message() << r.signal_number << (r.forgotten ? " forgotten" : "")
+        SCOPED_TRACE(testing::Message() << sigabbrev_np(r.signal_number)
+                                        << (r.kept ? " kept" : "")
                                         << (r.ignored_at_start ? " ignored" : ""));
         scratch_folder scratch;
-        const std::string path = (scratch.path() / "x.pod.partial").string();
-        ASSERT_TRUE(pod_writer::write_file(path, "part"));
+        const std::string name = "x.pod.partial";
         const pid_t child = ::fork();
         if (child == 0) {
             ::signal(r.signal_number, r.ignored_at_start ? SIG_IGN : SIG_DFL);
+            // No core file from SIGQUIT in the scratch folder.
+            const rlimit no_core{0, 0};
+            ::setrlimit(RLIMIT_CORE, &no_core);
             platform::set_up_process();
-            if (!platform::note_file_being_written(path)) ::_exit(2);
-            if (r.forgotten) platform::forget_file_being_written();
+            platform::handle folder{::open(scratch.path().c_str(), O_RDONLY | O_DIRECTORY)};
+            platform::handle file;
+            if (platform::create_new_file(folder, name, file) != platform::create_status::ok) {
+                ::_exit(2);
+            }
+            if (r.kept && !platform::keep_new_file(folder, name, file)) ::_exit(3);
             ::raise(r.signal_number);
             ::_exit(0);
         }
@@ -106,7 +112,7 @@ TEST(platform_posix, an_interruption_removes_the_noted_file_then_ends_by_the_sig
         } else {
             EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == r.signal_number);
         }
-        EXPECT_EQ(std::filesystem::exists(path), r.forgotten || r.ignored_at_start);
+        EXPECT_EQ(std::filesystem::exists(scratch.path() / name), r.kept || r.ignored_at_start);
     }
 }
 

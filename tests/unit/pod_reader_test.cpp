@@ -45,7 +45,7 @@ protected:
         std::uint8_t scratch_bytes[7];  // odd and tiny, so buffered copies take many rounds
         const pod::fetch_status status =
             pod::fetch_entry_data(opened.archive, entry, file, scratch_bytes);
-        EXPECT_TRUE(platform::close_output_file(file, out));
+        EXPECT_TRUE(platform::keep_new_file({}, out, file));
         std::ifstream in(out, std::ios::binary);
         std::ostringstream all;
         all << in.rdbuf();

@@ -228,10 +228,12 @@ void take_on_target_facts(handle file, const target_facts& facts) {
     if (!facts.earlier_file) return;
     // Owner first, as a change of owner may clear permission bits. Only a privileged process
     // may give a file away; a member of the earlier group may still set that.
-    if (::fchown(fd_of(file), facts.owner, facts.group) != 0) {
-        (void)::fchown(fd_of(file), static_cast<uid_t>(-1), facts.group);
-    }
-    (void)::fchmod(fd_of(file), facts.mode);
+    const int fd = fd_of(file);
+    const bool owned = ::fchown(fd, facts.owner, facts.group) == 0 ||
+                       ::fchown(fd, static_cast<uid_t>(-1), facts.group) == 0;
+    // What cannot be kept is let go: the archive itself is sound either way.
+    static_cast<void>(owned);
+    static_cast<void>(::fchmod(fd, facts.mode));
 }
 
 open_status make_way_for_file(const std::string& name, const file_identity& archive) {
