@@ -18,7 +18,13 @@ std::string banner() {
         "| Zelmar game data cruncher, by the Zelmar_decruncher authors     |");
 }
 
-std::string not_a_file(std::string_view stored) { return naming("not a regular file", stored); }
+std::string link_in_folder(std::string_view stored) {
+    return naming("link, not a regular file", stored);
+}
+
+std::string pipe_in_folder(std::string_view stored) {
+    return naming("pipe, not a regular file", stored);
+}
 
 std::string name_too_long(std::string_view stored) {
     return naming("name longer than 32 bytes", stored);
@@ -38,6 +44,22 @@ std::string data_past_4_gib(std::string_view stored) {
 
 std::string file_changed(std::string_view stored) {
     return naming("input file changed while packing", stored);
+}
+
+std::string folder_changed(std::string_view stored) {
+    return naming("input folder changed while packing", stored);
+}
+
+std::string name_not_in_code_page(std::string_view stored) {
+    return naming("name not in the code page", stored);
+}
+
+std::string name_read_as_another(std::string_view stored) {
+    return naming("name Windows reads as another", stored);
+}
+
+std::string cannot_store(std::string_view stored, std::string_view reason) {
+    return "Can't store \"" + std::string(stored) + "\": " + std::string(reason) + "\n";
 }
 
 std::string progress(std::uint32_t number, std::uint32_t count, std::string_view name) {

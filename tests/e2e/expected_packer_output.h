@@ -22,12 +22,19 @@ inline const std::string cannot_open_folder = "Error - can't open input folder!\
 inline const std::string cannot_write = "Error - can't write output file!\n\n";
 
 // Each names a path as it would be stored, '\' between its components.
-std::string not_a_file(std::string_view stored);
+std::string link_in_folder(std::string_view stored);
+std::string pipe_in_folder(std::string_view stored);
 std::string name_too_long(std::string_view stored);
 std::string backslash_in_name(std::string_view stored);
 std::string file_too_large(std::string_view stored);
 std::string data_past_4_gib(std::string_view stored);
 std::string file_changed(std::string_view stored);
+std::string folder_changed(std::string_view stored);
+std::string name_not_in_code_page(std::string_view stored);
+std::string name_read_as_another(std::string_view stored);
+
+// The line that names an item when several cannot be stored: the stored path and the reason.
+std::string cannot_store(std::string_view stored, std::string_view reason);
 
 std::string progress(std::uint32_t number, std::uint32_t count, std::string_view name);
 

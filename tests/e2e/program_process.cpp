@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string_view>
 
@@ -106,7 +107,7 @@ bool set_up_input(bool closed) {
 
 // A shell starts a command with these at their default actions, whatever the test runner has.
 void reset_signals() {
-    for (const int signal_number : {SIGINT, SIGHUP, SIGTERM, SIGPIPE, SIGXFSZ}) {
+    for (const int signal_number : {SIGINT, SIGHUP, SIGTERM, SIGQUIT, SIGPIPE, SIGXFSZ}) {
         ::signal(signal_number, SIG_DFL);
     }
 }
@@ -146,17 +147,18 @@ bool holds_bytes(const std::filesystem::path& path) {
     return !error && size > 0;
 }
 
-// Waits for the child; sends it signal_number first, as soon as trigger holds bytes, if asked.
+// Waits for the child; does at_trigger first, as soon as trigger holds bytes, if asked.
 void wait_for(pid_t child, program_run& run, const std::filesystem::path& trigger = {},
-              int signal_number = 0) {
+              const std::function<void(pid_t)>& at_trigger = {}) {
     int wait_status = 0;
     pid_t waited = 0;
-    if (signal_number != 0) {
+    if (at_trigger) {
         // Polled, as a user watching the file would; gives up after a minute.
         for (int tries = 0;
              tries < 60000 && (waited = ::waitpid(child, &wait_status, WNOHANG)) == 0; ++tries) {
             if (holds_bytes(trigger)) {
-                ::kill(child, signal_number);
+                at_trigger(child);
+                run.triggered = true;
                 break;
             }
             ::usleep(1000);
@@ -170,7 +172,8 @@ void wait_for(pid_t child, program_run& run, const std::filesystem::path& trigge
 
 program_run run_child(program which, const std::vector<std::string>& arguments,
                       const std::filesystem::path& working_folder, const run_conditions& conditions,
-                      const std::filesystem::path& trigger = {}, int signal_number = 0) {
+                      const std::filesystem::path& trigger = {},
+                      const std::function<void(pid_t)>& at_trigger = {}) {
     std::vector<std::string> command = command_of(which, conditions);
     command.insert(command.end(), arguments.begin(), arguments.end());
     // The captured streams live in a folder of their own, so they are not part of the working
@@ -181,7 +184,7 @@ program_run run_child(program which, const std::vector<std::string>& arguments,
     const pid_t child = ::fork();
     if (child == 0) become_program(command, working_folder, out_file, err_file, conditions);
     program_run run;
-    if (child > 0) wait_for(child, run, trigger, signal_number);
+    if (child > 0) wait_for(child, run, trigger, at_trigger);
     run.out = read_whole_file(out_file);
     run.err = read_whole_file(err_file);
     return run;
@@ -206,5 +209,19 @@ program_run run_program(program which, const std::vector<std::string>& arguments
 program_run run_program_interrupted(program which, const std::vector<std::string>& arguments,
                                     const std::filesystem::path& working_folder,
                                     const std::filesystem::path& trigger, int signal_number) {
-    return run_child(which, arguments, working_folder, {}, trigger, signal_number);
+    return run_child(which, arguments, working_folder, {}, trigger,
+                     [signal_number](pid_t child) { ::kill(child, signal_number); });
+}
+
+program_run run_program_paused(program which, const std::vector<std::string>& arguments,
+                               const std::filesystem::path& working_folder,
+                               const std::filesystem::path& trigger,
+                               const std::function<void()>& while_paused) {
+    return run_child(which, arguments, working_folder, {}, trigger, [&](pid_t child) {
+        ::kill(child, SIGSTOP);
+        int stopped = 0;
+        // Only once it surely stands still; a child that ended meanwhile is waited for later.
+        if (::waitpid(child, &stopped, WUNTRACED) == child && WIFSTOPPED(stopped)) while_paused();
+        ::kill(child, SIGCONT);
+    });
 }

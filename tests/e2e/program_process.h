@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@ struct program_run {
     std::string err;
     int status = -1;  // exit status, or -1 when the child did not exit normally
     int signal = 0;   // the signal that ended the child, if one did
+    bool triggered = false;  // its trigger file held bytes while it ran (see below)
 };
 
 // Where the program's standard output goes.
@@ -52,6 +54,14 @@ program_run run_program(program which, const std::vector<std::string>& arguments
 program_run run_program_interrupted(program which, const std::vector<std::string>& arguments,
                                     const std::filesystem::path& working_folder,
                                     const std::filesystem::path& trigger, int signal_number);
+
+// Runs the program, stops it as soon as the file at trigger holds some bytes, does while_paused
+// while it stands still (so a change to the disk lands at a moment chosen in its run, not by
+// chance) and lets it go on.
+program_run run_program_paused(program which, const std::vector<std::string>& arguments,
+                               const std::filesystem::path& working_folder,
+                               const std::filesystem::path& trigger,
+                               const std::function<void()>& while_paused);
 
 // False when the conditions ask for the UTF-8 test build and the build under test is no Windows
 // build.
