@@ -37,6 +37,8 @@ constexpr failure_row row_of(failure_text text) {
             return {"Error - invalid or missing parameters!\n\n", nullptr, invalid_parameters};
         case failure_text::comment_too_long:
             return {"Error - comment longer than 80 bytes!\n\n", nullptr, invalid_parameters};
+        case failure_text::comment_not_in_code_page:
+            return {"Error - comment not in the code page!\n\n", nullptr, invalid_parameters};
         case failure_text::invalid_path:
             return {"Error - invalid output path, only *.POD files supported!\n\n", nullptr,
                     invalid_path};

@@ -14,6 +14,7 @@ namespace cruncher {
 enum class failure_text {
     invalid_parameters,
     comment_too_long,
+    comment_not_in_code_page,
     invalid_path,
     archive_inside_folder,
     cannot_open_folder,

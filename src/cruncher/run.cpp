@@ -32,6 +32,17 @@ struct held_folders {
 
 failure failed_with(failure_text text) { return {text, {}}; }
 
+// An argument the system could not spell exactly in its code page is never taken as the
+// look-alike it would have handed over: the path it names cannot be used.
+std::optional<failure> unspelled_argument(std::span<const char* const> arguments) {
+    if (!arguments[0]) return failed_with(failure_text::cannot_write_output);
+    if (!arguments[1]) return failed_with(failure_text::cannot_open_folder);
+    if (arguments.size() == 3 && !arguments[2]) {
+        return failed_with(failure_text::comment_not_in_code_page);
+    }
+    return {};
+}
+
 std::optional<failure> open_folders(const command_line& command, held_folders& held,
                                     platform::file_identity& archive_folder,
                                     platform::item_stamp& root_stamp) {
@@ -93,6 +104,7 @@ exit_status run_cruncher(std::span<const char* const> arguments) {
         return say_failure(failed_with(failure_text::invalid_parameters));
     }
     console::say_blank_line(texts);
+    if (auto failed = unspelled_argument(arguments)) return say_failure(*failed);
     const command_line command = {locate_archive(arguments[0], platform::native_path_style),
                                   arguments[1], arguments.size() == 3 ? arguments[2] : ""};
     pod::pod_header header;

@@ -43,6 +43,8 @@ exit_status run_decruncher(std::span<const char* const> arguments) {
         return say_failure({failure_text::invalid_parameters, {}});
     }
     console::say_blank_line(texts);
+    // A path with no exact spelling in the code page names no file the tool can be sure of.
+    if (!arguments[0]) return say_failure({failure_text::cannot_open_input, {}});
     const archive_location location = locate_archive(arguments[0], platform::native_path_style);
     if (!location.is_pod) return say_failure({failure_text::invalid_path, {}});
     archive_file archive;

@@ -7,7 +7,8 @@
 
 namespace decruncher {
 
-// arguments are the command line without the program's own name.
+// arguments are the command line without the program's own name; a null one is an argument
+// the system could not spell exactly in its code page (Windows), and is refused.
 [[nodiscard]] exit_status run_decruncher(std::span<const char* const> arguments);
 
 }  // namespace decruncher
