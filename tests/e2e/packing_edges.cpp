@@ -179,7 +179,8 @@ TEST_P(packing_interrupted, leaves_the_earlier_archive_and_no_partial_file) {
     EXPECT_EQ(contents_of(work / "x.pod"), "an earlier archive");
 }
 
-INSTANTIATE_TEST_SUITE_P(signals, packing_interrupted, testing::Values(SIGINT, SIGHUP, SIGTERM),
+INSTANTIATE_TEST_SUITE_P(signals, packing_interrupted,
+                         testing::Values(SIGINT, SIGHUP, SIGTERM, SIGQUIT),
                          [](const testing::TestParamInfo<int>& info) {
                              return std::string(sigabbrev_np(info.param));
                          });

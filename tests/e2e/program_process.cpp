@@ -7,12 +7,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string_view>
+#include <thread>
 
 #include "expected_output.h"
 #include "expected_packer_output.h"
@@ -118,6 +120,9 @@ void reset_signals() {
                                  const std::filesystem::path& err_file,
                                  const run_conditions& conditions) {
     reset_signals();
+    // No core file from a quit request lands in the folder the case compares.
+    const rlimit no_core{0, 0};
+    ::setrlimit(RLIMIT_CORE, &no_core);
     const int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (err < 0 || ::dup2(err, 2) < 0 || !set_up_input(conditions.input_closed) ||
         !set_up_output(out_file, conditions.output) || ::chdir(working_folder.c_str()) != 0) {
@@ -147,16 +152,16 @@ bool holds_bytes(const std::filesystem::path& path) {
     return !error && size > 0;
 }
 
-// Waits for the child; does at_trigger first, as soon as trigger holds bytes, if asked.
-void wait_for(pid_t child, program_run& run, const std::filesystem::path& trigger = {},
+// Waits for the child; does at_trigger first, as soon as triggered says so, if asked.
+void wait_for(pid_t child, program_run& run, const std::function<bool()>& triggered = {},
               const std::function<void(pid_t)>& at_trigger = {}) {
     int wait_status = 0;
     pid_t waited = 0;
     if (at_trigger) {
-        // Polled, as a user watching the file would; gives up after a minute.
+        // Polled, as a user watching would; gives up after a minute.
         for (int tries = 0;
              tries < 60000 && (waited = ::waitpid(child, &wait_status, WNOHANG)) == 0; ++tries) {
-            if (holds_bytes(trigger)) {
+            if (triggered()) {
                 at_trigger(child);
                 run.triggered = true;
                 break;
@@ -172,7 +177,7 @@ void wait_for(pid_t child, program_run& run, const std::filesystem::path& trigge
 
 program_run run_child(program which, const std::vector<std::string>& arguments,
                       const std::filesystem::path& working_folder, const run_conditions& conditions,
-                      const std::filesystem::path& trigger = {},
+                      const std::function<bool()>& triggered = {},
                       const std::function<void(pid_t)>& at_trigger = {}) {
     std::vector<std::string> command = command_of(which, conditions);
     command.insert(command.end(), arguments.begin(), arguments.end());
@@ -184,7 +189,7 @@ program_run run_child(program which, const std::vector<std::string>& arguments,
     const pid_t child = ::fork();
     if (child == 0) become_program(command, working_folder, out_file, err_file, conditions);
     program_run run;
-    if (child > 0) wait_for(child, run, trigger, at_trigger);
+    if (child > 0) wait_for(child, run, triggered, at_trigger);
     run.out = read_whole_file(out_file);
     run.err = read_whole_file(err_file);
     return run;
@@ -209,19 +214,39 @@ program_run run_program(program which, const std::vector<std::string>& arguments
 program_run run_program_interrupted(program which, const std::vector<std::string>& arguments,
                                     const std::filesystem::path& working_folder,
                                     const std::filesystem::path& trigger, int signal_number) {
-    return run_child(which, arguments, working_folder, {}, trigger,
-                     [signal_number](pid_t child) { ::kill(child, signal_number); });
+    return run_child(
+        which, arguments, working_folder, {}, [&] { return holds_bytes(trigger); },
+        [signal_number](pid_t child) { ::kill(child, signal_number); });
+}
+
+program_run run_program_interrupted_after(program which, const std::vector<std::string>& arguments,
+                                          const std::filesystem::path& working_folder,
+                                          std::chrono::microseconds delay, int signal_number) {
+    const auto due = std::chrono::steady_clock::now() + delay;
+    return run_child(
+        which, arguments, working_folder, {},
+        [due] {
+            std::this_thread::sleep_until(due);
+            return true;
+        },
+        [signal_number](pid_t child) { ::kill(child, signal_number); });
 }
 
 program_run run_program_paused(program which, const std::vector<std::string>& arguments,
                                const std::filesystem::path& working_folder,
                                const std::filesystem::path& trigger,
                                const std::function<void()>& while_paused) {
-    return run_child(which, arguments, working_folder, {}, trigger, [&](pid_t child) {
-        ::kill(child, SIGSTOP);
-        int stopped = 0;
-        // Only once it surely stands still; a child that ended meanwhile is waited for later.
-        if (::waitpid(child, &stopped, WUNTRACED) == child && WIFSTOPPED(stopped)) while_paused();
-        ::kill(child, SIGCONT);
-    });
+    return run_child(
+        which, arguments, working_folder, {}, [&] { return holds_bytes(trigger); },
+        [&](pid_t child) {
+            ::kill(child, SIGSTOP);
+            // Only once it surely stands still; one that ended first is left to be waited for.
+            siginfo_t state = {};
+            if (::waitid(P_PID, static_cast<id_t>(child), &state, WSTOPPED | WEXITED | WNOWAIT) ==
+                    0 &&
+                state.si_code == CLD_STOPPED) {
+                while_paused();
+            }
+            ::kill(child, SIGCONT);
+        });
 }

@@ -1,6 +1,7 @@
 // Runs a built program of the project as a child process, the way a user's shell would.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -54,6 +55,12 @@ program_run run_program(program which, const std::vector<std::string>& arguments
 program_run run_program_interrupted(program which, const std::vector<std::string>& arguments,
                                     const std::filesystem::path& working_folder,
                                     const std::filesystem::path& trigger, int signal_number);
+
+// Runs the program and sends it signal_number once delay has passed: an interruption at a
+// moment of the run chosen by the caller (at random, say).
+program_run run_program_interrupted_after(program which, const std::vector<std::string>& arguments,
+                                          const std::filesystem::path& working_folder,
+                                          std::chrono::microseconds delay, int signal_number);
 
 // Runs the program, stops it as soon as the file at trigger holds some bytes, does while_paused
 // while it stands still (so a change to the disk lands at a moment chosen in its run, not by

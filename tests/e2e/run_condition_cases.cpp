@@ -100,7 +100,7 @@ TEST_P(interruption, removes_the_file_being_written_and_ends_by_the_signal) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(partial)));
 }
 
-INSTANTIATE_TEST_SUITE_P(signals, interruption, testing::Values(SIGINT, SIGHUP, SIGTERM),
+INSTANTIATE_TEST_SUITE_P(signals, interruption, testing::Values(SIGINT, SIGHUP, SIGTERM, SIGQUIT),
                          [](const testing::TestParamInfo<int>& info) {
                              return std::string(sigabbrev_np(info.param));
                          });
