@@ -1,6 +1,7 @@
 #include "program_process.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -100,6 +101,9 @@ bool set_up_output(const std::filesystem::path& out_file, output_to output) {
     return out >= 0 && ::dup2(out, 1) >= 0;
 }
 
+// The user and group of least privilege.
+constexpr uid_t nobody = 65534;
+
 // Makes descriptor 0 the null device, or leaves it closed; false when that fails.
 bool set_up_input(bool closed) {
     if (closed) return ::close(0) == 0 || errno == EBADF;
@@ -138,6 +142,10 @@ void reset_signals() {
     // The child is alone in its process, so changing its environment here touches no one else.
     for (const auto& [name, value] : conditions.environment) {
         ::setenv(name.c_str(), value.c_str(), 1);
+    }
+    if (conditions.ordinary_user && ::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)) {
+        ::_exit(127);
     }
     std::vector<char*> argv;
     for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));

@@ -34,6 +34,9 @@ struct run_conditions {
     // Run the Windows test build whose manifest asks for UTF-8 as the ANSI code page: the exe
     // beside the one under test, its name ending in "_utf8.exe".
     bool utf8_code_page = false;
+    // Run as an ordinary user (nobody) when the tests run as root, who may write any file:
+    // POSIX builds only. The working folder must let that user in.
+    bool ordinary_user = false;
 };
 
 // The project's programs; each has its row (its name, its banner) in program_process.cpp.
