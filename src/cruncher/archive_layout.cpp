@@ -7,7 +7,7 @@
 
 namespace cruncher {
 
-std::optional<failure> lay_out_archive(std::vector<walked_file>& files) {
+std::optional<failure> lay_out_archive(walked_files& files) {
     // string_view compares as unsigned bytes, so the order is the same on every platform.
     std::sort(files.begin(), files.end(), [](const walked_file& a, const walked_file& b) {
         return pod::name_of(a.entry) < pod::name_of(b.entry);

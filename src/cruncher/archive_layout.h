@@ -13,6 +13,6 @@ namespace cruncher {
 
 // Sorts the files and sets their entries' offsets. Fails, naming the entry, when a file's data
 // would have to start at 4 GiB or later, which no 32-bit offset can point at.
-[[nodiscard]] std::optional<failure> lay_out_archive(std::vector<walked_file>& files);
+[[nodiscard]] std::optional<failure> lay_out_archive(walked_files& files);
 
 }  // namespace cruncher

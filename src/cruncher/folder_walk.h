@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -33,9 +34,12 @@ struct walked_file {
     return {file.identity, file.entry.size, file.change_time};
 }
 
+// In blocks rather than one array, so growing never holds an old copy beside a new one.
+using walked_files = std::deque<walked_file>;
+
 struct walked_tree {
     std::vector<walked_folder> folders;
-    std::vector<walked_file> files;
+    walked_files files;
 };
 
 // Walks everything below root (held open, seen with root_stamp). Items that cannot be stored

@@ -27,14 +27,14 @@ cruncher::walked_file entry_of(std::string_view name, std::uint32_t size) {
     return file;
 }
 
-std::vector<std::string> names_of(const std::vector<cruncher::walked_file>& files) {
+std::vector<std::string> names_of(const cruncher::walked_files& files) {
     std::vector<std::string> names;
     for (const auto& file : files) names.emplace_back(pod::name_of(file.entry));
     return names;
 }
 
 TEST(archive_layout, orders_by_unsigned_bytes_and_puts_data_behind_the_directory) {
-    std::vector<cruncher::walked_file> entries = {entry_of("b", 1), entry_of("\xe9", 2),
+    cruncher::walked_files entries = {entry_of("b", 1), entry_of("\xe9", 2),
                                                   entry_of("A\\x", 3), entry_of("A.txt", 4),
                                                   entry_of("a", 0)};
     ASSERT_EQ(cruncher::lay_out_archive(entries), std::nullopt);
@@ -61,7 +61,7 @@ TEST(archive_layout, data_may_start_at_the_last_32_bit_offset_but_not_after) {
     };
     for (const offset_edge_case& c : cases) {
         SCOPED_TRACE(c.label);
-        std::vector<cruncher::walked_file> entries;
+        cruncher::walked_files entries;
         for (std::size_t i = 0; i < c.sizes.size(); ++i) {
             entries.push_back(entry_of(std::string(1, static_cast<char>('a' + i)), c.sizes[i]));
         }
