@@ -5,7 +5,10 @@
 // byte. A run that should be refused must leave no archive and no partial file behind.
 //
 // Input: one byte L, then L comment bytes (cut at a NUL, as a command line would), then
-// records of one byte N, N path bytes ('/' between components) and two size bytes.
+// records of one byte N, N path bytes ('/' between components) and two size bytes; a size
+// with its top bit set plants a link there instead of a file (a link to a file outside the
+// tree, whose bytes must never reach an archive). A refused tree ends with the status of its
+// first problem in entry order, each problem being told in the same run.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -154,7 +157,13 @@ std::set<std::string> names_in(const fs::path& folder) {
 fs::path the_run;
 int home_folder = -1;
 
-void lay_out(const tree& files) {
+void lay_out(const tree& files, const std::set<std::string>& links) {
+    for (const std::string& path : links) {
+        fs::create_directories((the_run / "in" / path).parent_path());
+        std::error_code error;
+        fs::create_symlink(the_run.parent_path() / "outside", the_run / "in" / path, error);
+        require(!error, "plant a link in the tree");
+    }
     for (const auto& [path, data] : files) {
         fs::create_directories((the_run / "in" / path).parent_path());
         std::ofstream out(the_run / "in" / path, std::ios::binary);
@@ -166,26 +175,38 @@ void lay_out(const tree& files) {
 struct packing_input {
     std::string comment;
     tree files;
+    std::set<std::string> links;  // paths as in files; each a leaf, as a file is
 };
 
 packing_input read_input(reader input) {
     packing_input read;
     read.comment = input.bytes(input.byte());
     read.comment = read.comment.substr(0, read.comment.find('\0'));
-    for (std::size_t index = 0; !input.done() && read.files.size() < most_files; ++index) {
+    tree leaves;  // files and links alike, so no path is a leaf and a folder at once
+    for (std::size_t index = 0; !input.done() && leaves.size() < most_files; ++index) {
         const std::string path = usable_path(input.bytes(input.byte()));
-        const std::size_t length = (input.byte() << 8 | input.byte()) % (largest_file + 1);
-        if (!path.empty() && fits(read.files, path)) read.files[path] = data_for(index, length);
+        const std::size_t size = input.byte() << 8 | input.byte();
+        if (path.empty() || !fits(leaves, path)) continue;
+        leaves[path];
+        if (size & 0x8000) {
+            read.links.insert(path);
+        } else {
+            read.files[path] = data_for(index, size % (largest_file + 1));
+        }
     }
     return read;
 }
 
+// Every problem is told in one run; the first in entry order (stored names as unsigned bytes)
+// gives the status: 5 for a link, 6 for a name that cannot be stored.
 int expected_status(const packing_input& input) {
     if (input.comment.size() > 80) return 1;
+    std::map<std::string, int> problems;
+    for (const std::string& path : input.links) problems[stored_name(path)] = 5;
     for (const auto& [path, bytes] : input.files) {
-        if (!storable(path)) return 6;
+        if (!storable(path)) problems[stored_name(path)] = 6;
     }
-    return 0;
+    return problems.empty() ? 0 : problems.begin()->second;
 }
 
 int pack(const packing_input& input) {
@@ -218,6 +239,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::string pattern = (fs::temp_directory_path() / "zelmar-roundtrip-XXXXXX").string();
     require(::mkdtemp(pattern.data()) != nullptr, "make the scratch folder");
     the_run = fs::path(pattern) / "run";
+    std::ofstream(fs::path(pattern) / "outside", std::ios::binary) << "FROM OUTSIDE THE TREE";
     home_folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     require(home_folder >= 0, "remember the starting folder");
     std::atexit(remove_scratch);
@@ -229,7 +251,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int expected = expected_status(input);
     std::error_code error;
     require(fs::create_directories(the_run / "in", error), "make the run's folder");
-    lay_out(input.files);
+    lay_out(input.files, input.links);
     require(::chdir(the_run.c_str()) == 0, "enter the run's folder");
     const int status = pack(input);
     if (status != expected) std::fprintf(stderr, "status %d, expected %d\n", status, expected);

@@ -131,7 +131,8 @@ std::vector<seed> seeds() {
     };
 }
 
-// fuzz_roundtrip reads its input as a tree: a comment, then (path, size) records.
+// fuzz_roundtrip reads its input as a tree: a comment, then (path, size) records; a size with
+// its top bit set is a link.
 struct tree_record {
     std::string path;
     std::uint16_t size;
@@ -156,6 +157,10 @@ std::vector<tree_seed> tree_seeds() {
         {"backslash_in_a_name", "", {{"a\\b/c", 1}}},
         {"comment_too_long", std::string(81, 'c'), {{"f", 1}}},
         {"odd_bytes", "\x1b[2J", {{"\x01\x7f\xe9 x/ y ", 5}, {"./../a", 2}}},
+        // A size with its top bit set plants a link: told before a later long name, after an
+        // earlier one.
+        {"link_first", "", {{"a/link", 0x8000}, {"b/abcdefghijklmnopqrstuvwxyz0123456", 1}}},
+        {"link_later", "", {{"z/link", 0x8000}, {"b/abcdefghijklmnopqrstuvwxyz0123456", 1}}},
     };
 }
 
