@@ -66,8 +66,7 @@ std::optional<failure> append_file_data(archive_output& output, platform::handle
         if (output.buffer.size() - output.filled < length && !flush_output(output)) {
             return cannot_write();
         }
-        const auto read =
-            platform::read_at(input, 0, output.buffer.subspan(output.filled, length));
+        const auto read = platform::read_at(input, 0, output.buffer.subspan(output.filled, length));
         output.filled += length;
         return read_failure(read, stored_name);
     }

@@ -112,7 +112,8 @@ std::optional<failure> hold_folders_to(const walked_tree& tree, std::uint32_t fo
     for (std::size_t at = shared; at < way.size(); ++at) {
         const walked_folder& below = tree.folders[way[at]];
         platform::handle opened;
-        switch (platform::open_folder_in(chain.handles.back(), below.name, below.identity, opened)) {
+        switch (
+            platform::open_folder_in(chain.handles.back(), below.name, below.identity, opened)) {
             case platform::reopen_status::ok:
                 chain.folders.push_back(way[at]);
                 chain.handles.push_back(opened);

@@ -43,8 +43,7 @@ constexpr failure_row row_of(failure_text text) {
             return {"Error - invalid output path, only *.POD files supported!\n\n", nullptr,
                     invalid_path};
         case failure_text::archive_inside_folder:
-            return {"Error - output file lies inside the input folder!\n\n", nullptr,
-                    invalid_path};
+            return {"Error - output file lies inside the input folder!\n\n", nullptr, invalid_path};
         case failure_text::cannot_open_folder:
             return {"Error - can't open input folder!\n\n", nullptr, cannot_read_input};
         case failure_text::cannot_read_folder:
@@ -88,8 +87,7 @@ constexpr failure_row row_of(failure_text text) {
             return {"Error - input folder changed while packing \"%s\"!\n\n", nullptr,
                     input_changed};
         case failure_text::file_changed:
-            return {"Error - input file changed while packing \"%s\"!\n\n", nullptr,
-                    input_changed};
+            return {"Error - input file changed while packing \"%s\"!\n\n", nullptr, input_changed};
     }
     return {"", nullptr, invalid_parameters};  // not reached: every kind has its case
 }

@@ -74,8 +74,8 @@ walk_place place_below(const walk_place& parent, const platform::folder_item& it
 }
 
 // Every reason a file cannot be stored is the walk's to tell; the first in entry order decides.
-std::optional<failure> add_file(walk_state& state, const walk_place& parent,
-                                const walk_place& file, const platform::folder_item& item) {
+std::optional<failure> add_file(walk_state& state, const walk_place& parent, const walk_place& file,
+                                const platform::folder_item& item) {
     pod::pod_entry entry;
     if (file.unstorable) {
         note_problem(state.problems, {*file.unstorable, file.stored});

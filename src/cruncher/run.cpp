@@ -60,8 +60,7 @@ std::optional<failure> open_folders(const command_line& command, held_folders& h
 
 // What the walk found, in the order a user fixes things: the archive's place, then every item
 // that cannot be stored, then what stands at the target.
-std::optional<failure> check_walked_tree(const walked_tree& tree,
-                                         const storage_problems& problems,
+std::optional<failure> check_walked_tree(const walked_tree& tree, const storage_problems& problems,
                                          const platform::file_identity& archive_folder,
                                          archive_target& target) {
     if (walked_through(tree, archive_folder)) {

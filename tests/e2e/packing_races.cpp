@@ -131,7 +131,8 @@ TEST(interrupted_at_random, the_packer_leaves_no_partial_archive) {
     for (int i = 0; i < runs_interrupted; ++i) {
         const program_run run = run_program_interrupted_after(
             program::cruncher, {"x.pod", "in"}, work, random_moment(random, 6000), SIGINT);
-        ASSERT_TRUE(run.status == 0 || run.signal == SIGINT) << "run " << i << ": " << run.status << run.out << run.err;
+        ASSERT_TRUE(run.status == 0 || run.signal == SIGINT)
+            << "run " << i << ": " << run.status << run.out << run.err;
         const std::set<std::string> left = names_in(work);
         ASSERT_TRUE(left == std::set<std::string>{"in"} ||
                     left == (std::set<std::string>{"in", "x.pod"}))
@@ -158,7 +159,8 @@ TEST(interrupted_at_random, the_unpacker_leaves_only_whole_files) {
         fs::remove_all(work / "data");
         const program_run run = run_program_interrupted_after(program::decruncher, {"x.pod"}, work,
                                                               random_moment(random, 6000), SIGINT);
-        ASSERT_TRUE(run.status == 0 || run.signal == SIGINT) << "run " << i << ": " << run.status << run.out << run.err;
+        ASSERT_TRUE(run.status == 0 || run.signal == SIGINT)
+            << "run " << i << ": " << run.status << run.out << run.err;
         if (!fs::exists(work / "data/x")) continue;
         for (const auto& item : fs::directory_iterator(work / "data/x")) {
             const std::string name = item.path().filename().string();

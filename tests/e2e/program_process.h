@@ -12,8 +12,8 @@
 struct program_run {
     std::string out;  // standard output, byte for byte
     std::string err;
-    int status = -1;  // exit status, or -1 when the child did not exit normally
-    int signal = 0;   // the signal that ended the child, if one did
+    int status = -1;         // exit status, or -1 when the child did not exit normally
+    int signal = 0;          // the signal that ended the child, if one did
     bool triggered = false;  // its trigger file held bytes while it ran (see below)
 };
 

@@ -34,9 +34,8 @@ std::vector<std::string> names_of(const cruncher::walked_files& files) {
 }
 
 TEST(archive_layout, orders_by_unsigned_bytes_and_puts_data_behind_the_directory) {
-    cruncher::walked_files entries = {entry_of("b", 1), entry_of("\xe9", 2),
-                                                  entry_of("A\\x", 3), entry_of("A.txt", 4),
-                                                  entry_of("a", 0)};
+    cruncher::walked_files entries = {entry_of("b", 1), entry_of("\xe9", 2), entry_of("A\\x", 3),
+                                      entry_of("A.txt", 4), entry_of("a", 0)};
     ASSERT_EQ(cruncher::lay_out_archive(entries), std::nullopt);
     EXPECT_EQ(names_of(entries), (std::vector<std::string>{"A.txt", "A\\x", "a", "b", "\xe9"}));
     std::vector<std::uint32_t> offsets;
@@ -178,9 +177,8 @@ TEST(archive_writing, a_file_or_folder_changed_after_the_walk_stops_the_run_and_
         if (!c.stops_with) {
             ASSERT_EQ(failed, std::nullopt);
             EXPECT_EQ(contents_of(run.scratch.path() / "x.pod"),
-                      pod_writer::build({.entries = {{"A", "first"},
-                                                     {"B", "second"},
-                                                     {"sub\\C", "third"}}}));
+                      pod_writer::build(
+                          {.entries = {{"A", "first"}, {"B", "second"}, {"sub\\C", "third"}}}));
             continue;
         }
         ASSERT_NE(failed, std::nullopt);

@@ -70,7 +70,7 @@ TEST(platform_folders, a_listing_tells_every_kind_without_following_links) {
 
     using enum platform::item_kind;
     std::vector<std::pair<std::string, platform::item_kind>> expected = {
-        {"dangling", link},      {"file", file}, {"folder", folder}, {"link_to_file", link},
+        {"dangling", link},       {"file", file}, {"folder", folder}, {"link_to_file", link},
         {"link_to_folder", link}, {"pipe", pipe}, {"socket", socket}};
     if (made_device) expected.emplace_back("zero", platform::item_kind::device);
     const held_folder root(at);
@@ -92,7 +92,8 @@ TEST(platform_folders, a_folder_is_opened_only_as_the_folder_the_listing_saw) {
     const platform::file_identity seen_a = item_named(items, "a").stamp.identity;
 
     platform::handle opened;
-    EXPECT_EQ(platform::open_folder_in(root.handle, "a", seen_a, opened), platform::reopen_status::ok);
+    EXPECT_EQ(platform::open_folder_in(root.handle, "a", seen_a, opened),
+              platform::reopen_status::ok);
     platform::close_handle(opened);
     // Swapped for another folder, or for a link to the very folder seen: not what was seen.
     fs::rename(at / "a", at / "c");

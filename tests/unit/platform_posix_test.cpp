@@ -84,8 +84,7 @@ TEST(platform_posix, an_interruption_removes_the_new_file_then_ends_by_the_signa
     const row rows[] = {{SIGINT, false, false},  {SIGHUP, false, false}, {SIGTERM, false, false},
                         {SIGQUIT, false, false}, {SIGTERM, true, false}, {SIGHUP, false, true}};
     for (const row& r : rows) {
-        SCOPED_TRACE(testing::Message() << sigabbrev_np(r.signal_number)
-                                        << (r.kept ? " kept" : "")
+        SCOPED_TRACE(testing::Message() << sigabbrev_np(r.signal_number) << (r.kept ? " kept" : "")
                                         << (r.ignored_at_start ? " ignored" : ""));
         scratch_folder scratch;
         const std::string name = "x.pod.partial";

@@ -128,8 +128,8 @@ reopen_status open_file_in(handle folder, const std::string& name, const item_st
     // O_NONBLOCK: should a pipe take the file's place, opening it cannot stall the run.
     const int fd = ::openat(fd_of(folder), name.c_str(),
                             O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return errno == EACCES || errno == EMFILE ? reopen_status::failed
-                                                           : reopen_status::changed;
+    if (fd < 0)
+        return errno == EACCES || errno == EMFILE ? reopen_status::failed : reopen_status::changed;
     struct stat status;
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || stamp_of(status) != seen) {
         ::close(fd);
