@@ -42,14 +42,6 @@ const limit_case limit_cases[] = {
      expected_packer::data_past_4_gib("b")},
 };
 
-std::set<std::string> names_in(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& item : fs::directory_iterator(folder)) {
-        names.insert(item.path().filename().string());
-    }
-    return names;
-}
-
 class packing_limit : public testing::TestWithParam<limit_case> {};
 
 TEST_P(packing_limit, stops_before_anything_is_written) {
@@ -67,11 +59,6 @@ TEST_P(packing_limit, stops_before_anything_is_written) {
 
 INSTANTIATE_TEST_SUITE_P(packing, packing_limit, testing::ValuesIn(limit_cases),
                          [](const auto& info) { return info.param.label; });
-
-std::string contents_of(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The archive is renamed into place, so a link standing there is replaced and what it points
 // at is left alone.

@@ -29,13 +29,6 @@ std::string archive_model(const std::map<std::string, std::string>& files,
     return pod_writer::build(layout);
 }
 
-std::string contents_of(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 void lay_out(const fs::path& folder, const std::map<std::string, std::string>& files) {
     fs::create_directories(folder);
     for (const auto& [path, bytes] : files) {

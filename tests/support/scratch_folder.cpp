@@ -30,13 +30,25 @@ std::map<std::string, std::string> list_tree(const fs::path& root) {
         } else if (fs::is_directory(status)) {
             tree[name + "/"] = "";
         } else if (fs::is_regular_file(status)) {
-            std::ifstream in(it->path(), std::ios::binary);
-            std::ostringstream bytes;
-            bytes << in.rdbuf();
-            tree[name] = bytes.str();
+            tree[name] = contents_of(it->path());
         } else {
             tree[name + "?"] = "";
         }
     }
     return tree;
+}
+
+std::set<std::string> names_in(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& item : fs::directory_iterator(folder)) {
+        names.insert(item.path().filename().string());
+    }
+    return names;
+}
+
+std::string contents_of(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
 }

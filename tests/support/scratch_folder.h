@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 
 class scratch_folder {
@@ -21,3 +22,9 @@ private:
 // Everything below root, without following links: "dir/" for a folder, "name" with its bytes
 // for a file, "name@" with the link's target for a link, "name?" for anything else.
 std::map<std::string, std::string> list_tree(const std::filesystem::path& root);
+
+// The names of what stands right inside folder.
+std::set<std::string> names_in(const std::filesystem::path& folder);
+
+// A file's bytes; empty when it cannot be read.
+std::string contents_of(const std::filesystem::path& path);

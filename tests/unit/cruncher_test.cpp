@@ -76,19 +76,6 @@ TEST(archive_layout, data_may_start_at_the_last_32_bit_offset_but_not_after) {
     }
 }
 
-std::set<std::string> names_in(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& item : fs::directory_iterator(folder)) {
-        names.insert(item.path().filename().string());
-    }
-    return names;
-}
-
-std::string contents_of(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 struct change_case {
     const char* label;
     // Done between the walk and the writing, to the tree in/ and a folder outside it.

@@ -48,6 +48,17 @@ bool look_at_item(int folder, folder_item& item) {
     return true;
 }
 
+// A folder the user named: links on the way are the user's own and are followed.
+bool open_users_folder(const std::string& path, handle& folder, struct stat& status) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || ::fstat(fd, &status) != 0) {
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
+    folder = handle_of(fd);
+    return true;
+}
+
 // The walk holds a descriptor for each folder on its way down, so a tree is as deep as the
 // descriptors allowed; the soft limit is raised to the hard one, which is how deep tar goes too.
 void allow_a_folder_per_level() {
@@ -93,13 +104,8 @@ void forget_folder(folder_mark& mark) {
 
 bool open_tree_root(const std::string& path, handle& folder, item_stamp& stamp) {
     allow_a_folder_per_level();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     struct stat status;
-    if (fd < 0 || ::fstat(fd, &status) != 0) {
-        if (fd >= 0) ::close(fd);
-        return false;
-    }
-    folder = handle_of(fd);
+    if (!open_users_folder(path, folder, status)) return false;
     stamp = stamp_of(status);
     return true;
 }
@@ -146,13 +152,8 @@ bool list_folder(handle folder, std::vector<folder_item>& items) {
 }
 
 bool open_folder_of_archive(const std::string& path, handle& folder, file_identity& identity) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     struct stat status;
-    if (fd < 0 || ::fstat(fd, &status) != 0) {
-        if (fd >= 0) ::close(fd);
-        return false;
-    }
-    folder = handle_of(fd);
+    if (!open_users_folder(path, folder, status)) return false;
     identity = identity_of(status);
     return true;
 }
