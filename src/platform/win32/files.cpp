@@ -1,4 +1,5 @@
-// Win32 files, for the tools' home: a 32-bit Windows console.
+// Win32 files (the tools' home is a 32-bit Windows console): the archive, the files of a
+// walked tree, reads, copies and writes.
 #include "platform/files.h"
 
 #include <windows.h>
@@ -7,7 +8,9 @@
 #include <algorithm>
 #include <string>
 
+#include "code_page.h"
 #include "native_handle.h"
+#include "nt_files.h"
 
 namespace platform {
 namespace {
@@ -27,13 +30,10 @@ bool read_some_at(HANDLE file, std::uint64_t offset, std::uint8_t* bytes, DWORD 
     return GetLastError() == ERROR_HANDLE_EOF;
 }
 
-// The native call, as SetFileInformationByHandle came only with Vista.
-bool delete_on_close(HANDLE file) {
-    IO_STATUS_BLOCK status;
-    FILE_DISPOSITION_INFORMATION disposition = {};
-    disposition.DoDeleteFile = TRUE;
-    return NtSetInformationFile(file, &status, &disposition, sizeof disposition,
-                                FileDispositionInformation) >= 0;
+// True when an open file is still the one a listing saw, of the size and change time seen.
+// The file number is asked only on opening: an open handle keeps its file.
+bool matches(const file_facts& facts, const item_stamp& seen) {
+    return facts.size == seen.size && facts.change_time == seen.change_time;
 }
 
 open_status judge_existing(HANDLE existing, const file_identity& archive) {
@@ -42,7 +42,7 @@ open_status judge_existing(HANDLE existing, const file_identity& archive) {
     const DWORD attributes = information.dwFileAttributes;
     if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return open_status::is_link;
     if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) ||
-        identity_of(information) == archive || !delete_on_close(existing)) {
+        identity_of(information) == archive || !mark_for_deletion(existing)) {
         return open_status::failed;
     }
     return open_status::ok;
@@ -58,7 +58,9 @@ bool identify_file(handle file, file_identity& identity) {
 }
 
 bool open_archive(const std::string& path, handle& archive, std::uint64_t& length) {
-    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    std::wstring wide;
+    if (!read_in_code_page(path, wide)) return false;
+    const HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     // Folders do not open without backup semantics; devices and pipes are told by their type.
@@ -107,48 +109,36 @@ copy_status copy_range(handle source, std::uint64_t offset, std::uint64_t size, 
     return copy_status::ok;
 }
 
-input_status open_input_file(const std::string& path, handle& file, std::uint64_t& length) {
-    // Opening the reparse point itself: a link put where a file was is seen, not followed.
-    const HANDLE opened =
-        CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (opened == INVALID_HANDLE_VALUE) {
-        const DWORD error = GetLastError();
-        const bool gone = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-        return gone ? input_status::missing : input_status::failed;
+reopen_status open_file_in(handle folder, const std::string& name, const item_stamp& seen,
+                           handle& file) {
+    std::wstring wide;
+    if (!read_in_code_page(name, wide)) return reopen_status::failed;
+    // Shared for reading only: while it is copied nobody writes, renames or deletes it.
+    constexpr relative_open as_file = {FILE_READ_DATA | FILE_READ_ATTRIBUTES, FILE_SHARE_READ,
+                                       FILE_OPEN,
+                                       FILE_NON_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT |
+                                           FILE_SEQUENTIAL_ONLY | FILE_OPEN_FOR_BACKUP_INTENT,
+                                       false};
+    HANDLE opened = nullptr;
+    const NTSTATUS status = open_in_folder(native(folder), wide, as_file, opened);
+    if (!succeeded(status)) {
+        return is_refusal(status) ? reopen_status::failed : reopen_status::changed;
     }
-    BY_HANDLE_FILE_INFORMATION information;
-    if (GetFileType(opened) != FILE_TYPE_DISK ||
-        !GetFileInformationByHandle(opened, &information) ||
-        (information.dwFileAttributes &
-         (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
+    file_facts facts;
+    std::uint64_t number = 0;
+    if (GetFileType(opened) != FILE_TYPE_DISK || !facts_of(opened, facts) ||
+        !file_number_of(opened, number) || (facts.attributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
+        number != seen.identity.file || !matches(facts, seen)) {
         CloseHandle(opened);
-        return input_status::not_a_file;
+        return reopen_status::changed;
     }
     file = handle_of(opened);
-    length = joined(information.nFileSizeHigh, information.nFileSizeLow);
-    return input_status::ok;
+    return reopen_status::ok;
 }
 
-create_status create_new_file(const std::string& path, handle& file) {
-    // A reparse point at the name is the name's own object, never its target, so a dangling
-    // link cannot have its target created. Shared for deletion, so an interruption can remove
-    // the file while it is still open.
-    const HANDLE created =
-        CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (created == INVALID_HANDLE_VALUE) {
-        const DWORD error = GetLastError();
-        return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? create_status::exists
-                                                                           : create_status::failed;
-    }
-    // A device name ("NUL.txt" on older systems) opens the device, not a new file.
-    if (GetFileType(created) != FILE_TYPE_DISK) {
-        CloseHandle(created);
-        return create_status::failed;
-    }
-    file = handle_of(created);
-    return create_status::ok;
+bool still_as_seen(handle file, const item_stamp& seen) {
+    file_facts facts;
+    return facts_of(native(file), facts) && matches(facts, seen);
 }
 
 bool write_bytes(handle file, std::span<const std::uint8_t> bytes) {
@@ -164,18 +154,12 @@ bool write_bytes(handle file, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
-bool close_new_file(handle file) { return CloseHandle(native(file)) != 0; }
-
-void remove_new_file(const std::string& path) { DeleteFileA(path.c_str()); }
-
-bool replace_file(const std::string& from, const std::string& to) {
-    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
-}
-
 open_status make_way_for_file(const std::string& name, const file_identity& archive) {
+    std::wstring wide;
+    if (!read_in_code_page(name, wide)) return open_status::failed;
     // Looked at through a handle of its own, and removed through it if it may be.
     const HANDLE existing =
-        CreateFileA(name.c_str(), DELETE | FILE_READ_ATTRIBUTES,
+        CreateFileW(wide.c_str(), DELETE | FILE_READ_ATTRIBUTES,
                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                     FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (existing == INVALID_HANDLE_VALUE) return open_status::failed;

@@ -1,15 +1,14 @@
-// Win32 folders: the walk through the output tree by held folder handles, and the packer's
-// walk, which never follows a reparse point.
+// Win32 folders: the unpacker's walk through the output tree by held folder handles. The
+// packer's walk is in tree_walk.cpp.
 #include "platform/folders.h"
 
 #include <windows.h>
-#include <winternl.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "native_handle.h"
+#include "nt_files.h"
 #include "platform/files.h"
 
 namespace platform {
@@ -29,27 +28,15 @@ HANDLE hold_folder(const char* name, DWORD flags) {
                        FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
 }
 
-// The folder's number on its volume, read through the handle. GetFileInformationByHandle would
-// add the volume's serial number, which costs milliseconds a call under Wine; the walk stays
-// on the extraction folder's volume anyway, since a mount point is a reparse point.
-bool index_of(HANDLE folder, std::uint64_t& index) {
-    IO_STATUS_BLOCK status;
-    FILE_INTERNAL_INFORMATION internal;
-    if (NtQueryInformationFile(folder, &status, &internal, sizeof internal,
-                               FileInternalInformation) < 0) {
-        return false;
-    }
-    index = static_cast<std::uint64_t>(internal.IndexNumber.QuadPart);
-    return true;
-}
-
 // Folders are entered by name, as Windows has no way to enter one by handle; this confirms
-// that the name led to the folder that was checked.
+// that the name led to the folder that was checked. Its number alone tells: the volume's
+// serial number costs milliseconds a call under Wine, and the walk never leaves the
+// extraction folder's volume, since a mount point is a reparse point.
 bool stands_in(std::uint64_t held) {
     const HANDLE here = hold_folder(".", 0);
     if (here == INVALID_HANDLE_VALUE) return false;
     std::uint64_t current = 0;
-    const bool same = index_of(here, current) && current == held;
+    const bool same = file_number_of(here, current) && current == held;
     CloseHandle(here);
     return same;
 }
@@ -70,7 +57,7 @@ bool attributes_of(HANDLE opened, ULONG& attributes) {
 open_status enter_held_folder(HANDLE folder, const std::string& name) {
     ULONG attributes = 0;
     std::uint64_t held = 0;
-    if (!attributes_of(folder, attributes) || !index_of(folder, held)) {
+    if (!attributes_of(folder, attributes) || !file_number_of(folder, held)) {
         return open_status::failed;
     }
     if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return open_status::is_link;
@@ -89,49 +76,6 @@ std::vector<HANDLE> held_below;
 void let_go_below() {
     for (const HANDLE folder : held_below) CloseHandle(folder);
     held_below.clear();
-}
-
-bool is_dot_or_dot_dot(const char* name) {
-    return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
-}
-
-item_kind kind_of(const WIN32_FIND_DATAA& found) {
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return item_kind::other;
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return item_kind::folder;
-    return item_kind::file;
-}
-
-// A folder's identity, from its path.
-bool identify(const std::string& path, file_identity& found) {
-    // Backup semantics open folders; no access is asked for, only their identity.
-    const HANDLE folder =
-        CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (folder == INVALID_HANDLE_VALUE) return false;
-    BY_HANDLE_FILE_INFORMATION information;
-    const bool known = GetFileInformationByHandle(folder, &information) != 0;
-    CloseHandle(folder);
-    if (known) found = identity_of(information);
-    return known;
-}
-
-bool full_path_of(const std::string& path, std::string& full) {
-    const DWORD needed = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
-    if (needed == 0) return false;
-    full.assign(needed, '\0');
-    const DWORD length = GetFullPathNameA(path.c_str(), needed, full.data(), nullptr);
-    if (length == 0 || length >= needed) return false;
-    full.resize(length);
-    return true;
-}
-
-// The folder above a full path ("C:\a\b" -> "C:\a", "C:\a" -> "C:\"); false at a root.
-bool cut_last_component(std::string& path) {
-    while (path.size() > 3 && (path.back() == '\\' || path.back() == '/')) path.pop_back();
-    const std::size_t cut = path.find_last_of("\\/");
-    if (cut == std::string::npos || cut + 1 >= path.size()) return false;
-    path.resize(cut == 2 && path[1] == ':' ? cut + 1 : cut);
-    return !path.empty();
 }
 
 }  // namespace
@@ -174,7 +118,7 @@ bool remember_current_folder(folder_mark& mark) {
 
 bool return_to_folder(const folder_mark& mark) {
     std::uint64_t held = 0;
-    const bool back = index_of(native(mark.folder), held) &&
+    const bool back = file_number_of(native(mark.folder), held) &&
                       SetCurrentDirectoryA(mark.path.c_str()) && stands_in(held);
     let_go_below();
     return back;
@@ -185,40 +129,6 @@ void forget_folder(folder_mark& mark) {
     close_handle(mark.folder);
     mark.folder = {};
     mark.path.clear();
-}
-
-bool list_folder(const std::string& path, std::vector<folder_item>& items) {
-    items.clear();
-    WIN32_FIND_DATAA found;
-    const HANDLE search = FindFirstFileA((path + "\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return false;
-    do {
-        if (is_dot_or_dot_dot(found.cFileName)) continue;
-        items.push_back(
-            {found.cFileName, kind_of(found), joined(found.nFileSizeHigh, found.nFileSizeLow)});
-    } while (FindNextFileA(search, &found));
-    const bool listed = GetLastError() == ERROR_NO_MORE_FILES;
-    FindClose(search);
-    return listed;
-}
-
-bool is_folder(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-containment folder_within(const std::string& folder, const std::string& outer) {
-    file_identity outer_identity, here;
-    std::string path;
-    if (!identify(outer, outer_identity) || !full_path_of(folder, path)) {
-        return containment::unknown;
-    }
-    if (!identify(path, here)) return containment::unknown;
-    // A folder above that cannot be opened (a share's root, say) ends the climb.
-    while (here != outer_identity) {
-        if (!cut_last_component(path) || !identify(path, here)) return containment::outside;
-    }
-    return containment::inside;
 }
 
 }  // namespace platform

@@ -6,7 +6,9 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cstring>
+
+#include "new_file_guard.h"
+#include "nt_files.h"
 
 // The C runtime must not expand wildcards in arguments: a path holding '*' or '?' arrives
 // unchanged.
@@ -17,18 +19,17 @@ int _dowildcard = 0;
 namespace platform {
 namespace {
 
-// The file being written, for the console handler, which runs on a thread of its own: the
-// guard keeps the program from noting another file while the handler reads this one. A
-// critical section rather than an SRW lock, which Windows XP lacks; set up before the handler.
+// The file being written, for the console handler. A critical section rather than an SRW
+// lock, which Windows XP lacks; set up before the handler is.
 CRITICAL_SECTION noted_guard;
-char noted_path[4096];
-bool path_noted = false;
+HANDLE noted_file = nullptr;
 
-// The file is shared for deletion, so it goes even while still open; the guard stays held so
-// the program notes no further file, and the default handler then ends the process.
+// The file is marked through its own handle, whatever its name or folder, and goes when the
+// process ends and the handle closes. The guard stays held so the program makes no further
+// file, and the default handler then ends the process.
 BOOL WINAPI on_console_event(DWORD) {
     EnterCriticalSection(&noted_guard);
-    if (path_noted) DeleteFileA(noted_path);
+    if (noted_file) static_cast<void>(mark_for_deletion(noted_file));
     return FALSE;
 }
 
@@ -53,19 +54,12 @@ void set_up_standard_output() {
     }
 }
 
-bool note_file_being_written(const std::string& path) {
-    EnterCriticalSection(&noted_guard);
-    path_noted = path.size() < sizeof noted_path;
-    if (path_noted) std::memcpy(noted_path, path.c_str(), path.size() + 1);
-    const bool noted = path_noted;
-    LeaveCriticalSection(&noted_guard);
-    return noted;
-}
+new_file_guard::new_file_guard() { EnterCriticalSection(&noted_guard); }
 
-void forget_file_being_written() {
-    EnterCriticalSection(&noted_guard);
-    path_noted = false;
-    LeaveCriticalSection(&noted_guard);
-}
+new_file_guard::~new_file_guard() { LeaveCriticalSection(&noted_guard); }
+
+void note_new_file(HANDLE file) { noted_file = file; }
+
+void forget_new_file() { noted_file = nullptr; }
 
 }  // namespace platform

@@ -1,0 +1,97 @@
+#include "nt_files.h"
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+
+namespace platform {
+namespace {
+
+// A counted UTF-16 string over name's own characters, which must outlive it.
+bool counted(std::wstring_view name, UNICODE_STRING& text) {
+    constexpr std::size_t longest = 0x7fff;  // its length is a 16-bit count of bytes
+    if (name.size() > longest) return false;
+    text.Buffer = const_cast<PWSTR>(name.data());
+    text.Length = static_cast<USHORT>(name.size() * sizeof(wchar_t));
+    text.MaximumLength = text.Length;
+    return true;
+}
+
+}  // namespace
+
+NTSTATUS open_in_folder(HANDLE folder, std::wstring_view name, const relative_open& how,
+                        HANDLE& opened) {
+    UNICODE_STRING text;
+    if (name.empty() || !counted(name, text)) return status_name_invalid;
+    OBJECT_ATTRIBUTES object;
+    InitializeObjectAttributes(&object, &text, how.any_letter_case ? OBJ_CASE_INSENSITIVE : 0,
+                               folder, nullptr);
+    IO_STATUS_BLOCK status;
+    HANDLE file = nullptr;
+    const NTSTATUS result = NtCreateFile(&file, how.access | SYNCHRONIZE, &object, &status, nullptr,
+                                         FILE_ATTRIBUTE_NORMAL, how.share, how.disposition,
+                                         how.options | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
+    if (succeeded(result)) opened = file;
+    return result;
+}
+
+bool attributes_of(HANDLE file, ULONG& attributes) {
+    IO_STATUS_BLOCK status;
+    FILE_ATTRIBUTE_TAG_INFORMATION kind;
+    if (!succeeded(NtQueryInformationFile(file, &status, &kind, sizeof kind,
+                                          FileAttributeTagInformation))) {
+        return false;
+    }
+    attributes = kind.FileAttributes;
+    return true;
+}
+
+bool file_number_of(HANDLE file, std::uint64_t& number) {
+    IO_STATUS_BLOCK status;
+    FILE_INTERNAL_INFORMATION internal;
+    if (!succeeded(NtQueryInformationFile(file, &status, &internal, sizeof internal,
+                                          FileInternalInformation))) {
+        return false;
+    }
+    number = static_cast<std::uint64_t>(internal.IndexNumber.QuadPart);
+    return true;
+}
+
+bool facts_of(HANDLE file, file_facts& facts) {
+    IO_STATUS_BLOCK status;
+    FILE_NETWORK_OPEN_INFORMATION open;
+    if (!succeeded(NtQueryInformationFile(file, &status, &open, sizeof open,
+                                          FileNetworkOpenInformation))) {
+        return false;
+    }
+    facts = {open.FileAttributes, static_cast<std::uint64_t>(open.EndOfFile.QuadPart),
+             open.ChangeTime.QuadPart};
+    return true;
+}
+
+bool mark_for_deletion(HANDLE file) {
+    IO_STATUS_BLOCK status;
+    FILE_DISPOSITION_INFORMATION disposition = {};
+    disposition.DoDeleteFile = TRUE;
+    return succeeded(NtSetInformationFile(file, &status, &disposition, sizeof disposition,
+                                          FileDispositionInformation));
+}
+
+bool rename_into(HANDLE file, HANDLE folder, std::wstring_view name) {
+    // The record ends in the new name, of any length: built in a buffer of its full size.
+    const std::size_t name_offset = offsetof(FILE_RENAME_INFORMATION, FileName);
+    const std::size_t name_bytes = name.size() * sizeof(wchar_t);
+    const std::size_t size = name_offset + name_bytes + sizeof(wchar_t);
+    if (name.empty() || size > 0xffff) return false;
+    const auto buffer = std::make_unique<ULONGLONG[]>(size / sizeof(ULONGLONG) + 1);
+    auto* rename = reinterpret_cast<FILE_RENAME_INFORMATION*>(buffer.get());
+    rename->ReplaceIfExists = TRUE;
+    rename->RootDirectory = folder;
+    rename->FileNameLength = static_cast<ULONG>(name_bytes);
+    std::memcpy(reinterpret_cast<char*>(rename) + name_offset, name.data(), name_bytes);
+    IO_STATUS_BLOCK status;
+    return succeeded(NtSetInformationFile(file, &status, rename, static_cast<ULONG>(size),
+                                          FileRenameInformation));
+}
+
+}  // namespace platform
