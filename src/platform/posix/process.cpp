@@ -75,6 +75,10 @@ void set_up_process() {
     handle_interruptions();
 }
 
+std::vector<const char*> program_arguments(int argc, char** argv) {
+    return argc > 1 ? std::vector<const char*>(argv + 1, argv + argc) : std::vector<const char*>();
+}
+
 void set_up_standard_output() {
     static char buffer[1 << 16];
     if (::isatty(STDOUT_FILENO)) {

@@ -1,12 +1,14 @@
-// Win32 implementation of how both programs set the process up: arguments as they were given,
-// and Ctrl-C, Ctrl-Break and closing the console remove the file being written before the
+// Win32 implementation of how both programs set the process up: arguments as the system holds
+// them, and Ctrl-C, Ctrl-Break and closing the console remove the file being written before the
 // process ends.
 #include "platform/process.h"
 
 #include <windows.h>
 
 #include <cstdio>
+#include <string>
 
+#include "code_page.h"
 #include "new_file_guard.h"
 #include "nt_files.h"
 
@@ -15,6 +17,16 @@
 extern "C" {
 int _dowildcard = 0;
 }
+
+// The C runtime's own split of the wide command line, from msvcrt, which every Windows since
+// NT exports; the headers do not declare it.
+struct wide_startup_info {
+    int new_mode;
+};
+extern "C" __declspec(dllimport) int __cdecl __wgetmainargs(int* count, wchar_t*** arguments,
+                                                            wchar_t*** environment,
+                                                            int expand_wildcards,
+                                                            wide_startup_info* start);
 
 namespace platform {
 namespace {
@@ -52,6 +64,25 @@ void set_up_standard_output() {
     } else {
         std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
     }
+}
+
+// The 8-bit arguments are the same split converted with best fit, which would hand over
+// "out.pod" for "out.pod" spelled in fullwidth letters; the wide ones are converted here
+// exactly or not at all.
+std::vector<const char*> program_arguments(int, char**) {
+    static std::vector<std::string> spelled;
+    std::vector<const char*> arguments;
+    int count = 0;
+    wchar_t** wide = nullptr;
+    wchar_t** environment = nullptr;
+    wide_startup_info start = {0};
+    if (__wgetmainargs(&count, &wide, &environment, 0, &start) < 0 || !wide) return arguments;
+    spelled.assign(count > 1 ? static_cast<std::size_t>(count - 1) : 0, std::string());
+    for (std::size_t i = 0; i < spelled.size(); ++i) {
+        const bool exact = spell_in_code_page(wide[i + 1], spelled[i]);
+        arguments.push_back(exact ? spelled[i].c_str() : nullptr);
+    }
+    return arguments;
 }
 
 new_file_guard::new_file_guard() { EnterCriticalSection(&noted_guard); }
