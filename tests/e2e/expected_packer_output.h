@@ -14,6 +14,7 @@ inline const std::string usage =
     "usage: Zelmar_cruncher.exe pod_file_path folder_path [comment]\n\n";
 inline const std::string invalid_parameters = "Error - invalid or missing parameters!\n\n";
 inline const std::string comment_too_long = "Error - comment longer than 80 bytes!\n\n";
+inline const std::string comment_not_in_code_page = "Error - comment not in the code page!\n\n";
 inline const std::string invalid_path =
     "Error - invalid output path, only *.POD files supported!\n\n";
 inline const std::string archive_inside_folder =

@@ -250,7 +250,6 @@ const cli_case refusal_cases[] = {
      .prepare = [](const fs::path& w) { fs::create_directory_symlink("../elsewhere", w / "in/l"); },
      .output = blank_line + expected_packer::link_in_folder("l"),
      .status = 5,
-     .platforms = runs_on::posix_only,
      .runs = program::cruncher},
     {.label = "pipe_below_the_folder",
      .arguments = {"x.pod", "in"},

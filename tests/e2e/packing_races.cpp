@@ -7,13 +7,18 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "expected_output.h"
 #include "expected_packer_output.h"
@@ -41,7 +46,8 @@ struct race_case {
     std::string error;                                 // the run's last text
 };
 
-// "big" is copied first: sparse and large, so the run is still copying it when it is paused.
+// "big" is copied first: sparse and large, so the run is still copying it when it is paused
+// (64 MiB: long enough natively and under Wine, where a copy is slower still).
 const race_case race_cases[] = {
     {"a_folder_swapped_for_a_link_to_one_outside",
      [](const fs::path& w) { swap_for_link(w / "in/sub", w / "outside"); },
@@ -68,7 +74,7 @@ TEST_P(packing_race, no_byte_from_outside_the_tree_reaches_an_archive) {
     const fs::path work = scratch.path() / "work";
     fs::create_directories(work / "in");
     { std::ofstream(work / "in/big", std::ios::binary).flush(); }
-    fs::resize_file(work / "in/big", std::uintmax_t{1} << 30);
+    fs::resize_file(work / "in/big", std::uintmax_t{64} << 20);
     write(work / "in/sub/secret", "the tree's own");
     write(work / "outside/secret", "SECRET FROM OUTSIDE");
     bool changed = false;
@@ -90,6 +96,58 @@ TEST_P(packing_race, no_byte_from_outside_the_tree_reaches_an_archive) {
 
 INSTANTIATE_TEST_SUITE_P(paused, packing_race, testing::ValuesIn(race_cases),
                          [](const auto& info) { return info.param.label; });
+
+// Another thread swaps "sub" for a link to a folder outside and back, without pause, while the
+// packer runs again and again. Each run may find the tree whole, without "sub", with the link,
+// or changing under it; none may store a byte from outside.
+TEST(packing_swap_loop, no_run_gets_a_byte_from_outside_into_an_archive) {
+    scratch_folder scratch;
+    const fs::path work = scratch.path() / "work";
+    write(work / "in/a", "a");
+    write(work / "in/sub/secret", "inside");  // as long as the outside file, so no size tells
+    write(work / "outside/secret", "SECRET");
+    const std::string whole =
+        pod_writer::build({.entries = {{"a", "a"}, {"sub\\secret", "inside"}}});
+    const std::string without_sub = pod_writer::build({.entries = {{"a", "a"}}});
+    std::atomic<bool> swapping = true;
+    std::thread swapper([&] {
+        while (swapping) {
+            fs::rename(work / "in/sub", work / "moved away");
+            fs::create_directory_symlink("../outside", work / "in/sub");
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            fs::remove(work / "in/sub");
+            fs::rename(work / "moved away", work / "in/sub");
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+    });
+    // Bounded in runs, not in time: a Windows run costs a Wine start.
+    const int runs = testing_windows_build() ? 20 : 200;
+    std::map<int, int> statuses;
+    for (int i = 0; i < runs; ++i) {
+        fs::remove(work / "x.pod");
+        const program_run run = run_program(program::cruncher, {"x.pod", "in"}, work);
+        ++statuses[run.status];
+        // Whole, without "sub" (gone at the listing), a link refused, or a change noticed; or,
+        // under Wine, a folder refused as unreadable when moved while held, as Wine finds the
+        // volume of a handle by its path.
+        EXPECT_TRUE(run.status == 0 || run.status == 3 || run.status == 5 || run.status == 8)
+            << run.out;
+        if (run.status != 0) {
+            EXPECT_FALSE(fs::exists(work / "x.pod"));
+            continue;
+        }
+        const std::string archive = contents_of(work / "x.pod");
+        EXPECT_TRUE(archive == whole || archive == without_sub);
+        EXPECT_EQ(archive.find("SECRET"), std::string::npos);
+    }
+    swapping = false;
+    swapper.join();
+    std::string counts;
+    for (const auto& [status, count] : statuses) {
+        counts += " status " + std::to_string(status) + ": " + std::to_string(count);
+    }
+    std::printf("swap loop over %d runs:%s\n", runs, counts.c_str());
+}
 
 // Interruptions land at random moments of many short runs (a fixed seed, so every run of the
 // test tries the same moments), which meets the instant between a file's creation and its being

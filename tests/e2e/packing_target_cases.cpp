@@ -103,14 +103,15 @@ const cli_case target_cases[] = {
      .status = 0,
      .created = {{"x.pod", packed({{"f", "1"}})}},
      .runs = program::cruncher},
-    // The new file's name is cut to fit beside it. Windows' 8-bit paths stop at 260 bytes.
+    // The new file's name is cut to fit beside it. On Windows its folder's path and its name
+    // together pass the 8-bit calls' 260 characters, which names taken relative to the held
+    // folder do not meet.
     {.label = "an_archive_name_as_long_as_a_name_may_be",
      .arguments = {name_of_255, "in"},
      .inputs = {{"in/f", "1"}},
      .output = expected_packer::all_stored("", {"f"}),
      .status = 0,
      .created = {{name_of_255, packed({{"f", "1"}})}},
-     .platforms = runs_on::posix_only,
      .runs = program::cruncher},
     // Owner and group as a privileged run may set them; the permission bits in any run.
     {.label = "a_replaced_archive_keeps_its_permission_bits_owner_and_group",

@@ -1,0 +1,104 @@
+// Names Windows would read as other names, in a folder to pack and on the command line. Windows'
+// 8-bit calls hand over a "best fit" look-alike for a character the code page cannot hold, drop
+// trailing dots, and open a device for CON; a program that took those names as they came would
+// read or replace files it was never given. The names are made on the Linux side as UTF-8, which
+// Wine shows as UTF-16, and the runs use Wine's default ANSI code page there, 1252, which holds
+// none of the fullwidth letters (U+FF41 and on) and dots (U+FF0E, U+FF0F).
+#include "cli_case.h"
+#include "expected_packer_output.h"
+
+namespace {
+
+const std::string blank_line = "\n";
+const std::string fullwidth_dot = "\xef\xbc\x8e";    // U+FF0E, best fit '.'
+const std::string fullwidth_slash = "\xef\xbc\x8f";  // U+FF0F, best fit '/'
+const std::string fullwidth_a = "\xef\xbd\x81";      // U+FF41, best fit 'a'
+
+// Spelled in fullwidth letters, which the best fit turns into plain ASCII ones.
+std::string fullwidth(std::string_view ascii) {
+    std::string text;
+    for (const char c : ascii) {
+        const auto offset = static_cast<unsigned char>(c - 'a');
+        text += offset < 26 ? "\xef\xbd" + std::string(1, static_cast<char>(0x81 + offset))
+                            : std::string(1, c);
+    }
+    return text;
+}
+
+const std::string read_as_another = "a name Windows reads as another";
+
+const cli_case listed_name_cases[] = {
+    // The best fit made it "../sdir", and "sdir" beside the folder was stored.
+    {.label = "a_folder_whose_name_reads_as_dot_dot_slash_under_best_fit",
+     .arguments = {"x.pod", "in"},
+     .inputs = {{"in/" + fullwidth_dot + fullwidth_dot + fullwidth_slash + "sdir/inner", "in"},
+                {"in/ok", "1"},
+                {"sdir/inner", "outside"}},
+     .output = blank_line + expected_packer::name_not_in_code_page("???sdir"),
+     .status = 6,
+     .platforms = runs_on::windows_only,
+     .runs = program::cruncher},
+    // The best fit gave two entries "a.txt", both with a.txt's bytes; of one size, so that no
+    // size check tells them apart.
+    {.label = "a_fullwidth_letter_beside_its_look_alike",
+     .arguments = {"x.pod", "in"},
+     .inputs = {{"in/a.txt", "plain"}, {"in/" + fullwidth_a + ".txt", "wide!"}},
+     .output = blank_line + expected_packer::name_not_in_code_page("?.txt"),
+     .status = 6,
+     .platforms = runs_on::windows_only,
+     .runs = program::cruncher},
+    // Reopened by name, "t." was "t", and t's bytes were stored for it.
+    {.label = "a_trailing_dot_beside_the_name_without_it",
+     .arguments = {"x.pod", "in"},
+     .inputs = {{"in/t", "one"}, {"in/t.", "two"}},
+     .output = blank_line + expected_packer::name_read_as_another("t."),
+     .status = 6,
+     .platforms = runs_on::windows_only,
+     .runs = program::cruncher},
+    {.label = "device_names_in_the_folder_are_named_before_anything_is_written",
+     .arguments = {"x.pod", "in"},
+     .inputs = {{"in/CON", "c"}, {"in/nul.txt", "n"}, {"in/ok", "1"}},
+     .output = blank_line + expected_packer::cannot_store("CON", read_as_another) +
+               expected_packer::cannot_store("nul.txt", read_as_another) +
+               expected_packer::name_read_as_another("CON"),
+     .status = 6,
+     .platforms = runs_on::windows_only,
+     .runs = program::cruncher},
+};
+INSTANTIATE_TEST_SUITE_P(windows_listed_names, cli, testing::ValuesIn(listed_name_cases),
+                         name_of_case);
+
+// An argument is refused with the status of a path that cannot be used; the look-alike it would
+// have become stands beside it and is left alone.
+const cli_case argument_cases[] = {
+    {.label = "packer_archive_path_in_fullwidth_letters_beside_its_look_alike",
+     .arguments = {fullwidth("out") + ".pod", "in"},
+     .inputs = {{"in/f", "1"}, {"out.pod", "an earlier archive"}},
+     .output = blank_line + expected_packer::cannot_write,
+     .status = 4,
+     .platforms = runs_on::windows_only,
+     .runs = program::cruncher},
+    {.label = "packer_folder_in_fullwidth_letters_beside_its_look_alike",
+     .arguments = {"x.pod", fullwidth("in")},
+     .inputs = {{"in/f", "1"}},
+     .output = blank_line + expected_packer::cannot_open_folder,
+     .status = 3,
+     .platforms = runs_on::windows_only,
+     .runs = program::cruncher},
+    {.label = "packer_comment_in_fullwidth_letters",
+     .arguments = {"x.pod", "in", fullwidth("level")},
+     .inputs = {{"in/f", "1"}},
+     .output = blank_line + expected_packer::comment_not_in_code_page,
+     .status = 1,
+     .platforms = runs_on::windows_only,
+     .runs = program::cruncher},
+    {.label = "unpacker_archive_path_in_fullwidth_letters_beside_its_look_alike",
+     .arguments = {fullwidth("x") + ".pod"},
+     .inputs = {{"x.pod", archive_of({{"f", "lost"}})}},
+     .output = blank_line + expected::cannot_open,
+     .status = 3,
+     .platforms = runs_on::windows_only},
+};
+INSTANTIATE_TEST_SUITE_P(windows_arguments, cli, testing::ValuesIn(argument_cases), name_of_case);
+
+}  // namespace
