@@ -14,8 +14,6 @@
 namespace platform {
 namespace {
 
-constexpr NTSTATUS status_name_not_found = static_cast<NTSTATUS>(0xC0000034);
-
 // Written, renamed and deleted through its own handle. Shared for reading only: nobody else
 // writes, renames or deletes it while the program makes it.
 constexpr ACCESS_MASK new_file_access =

@@ -21,8 +21,9 @@ namespace platform {
 // The answers the sources tell apart (ntstatus.h cannot be included beside windows.h).
 inline constexpr NTSTATUS status_no_more_files = static_cast<NTSTATUS>(0x80000006);
 inline constexpr NTSTATUS status_no_such_file = static_cast<NTSTATUS>(0xC000000F);
-inline constexpr NTSTATUS status_name_invalid = static_cast<NTSTATUS>(0xC0000033);
 inline constexpr NTSTATUS status_access_denied = static_cast<NTSTATUS>(0xC0000022);
+inline constexpr NTSTATUS status_name_invalid = static_cast<NTSTATUS>(0xC0000033);
+inline constexpr NTSTATUS status_name_not_found = static_cast<NTSTATUS>(0xC0000034);
 inline constexpr NTSTATUS status_name_collision = static_cast<NTSTATUS>(0xC0000035);
 inline constexpr NTSTATUS status_sharing_violation = static_cast<NTSTATUS>(0xC0000043);
 inline constexpr NTSTATUS status_insufficient_resources = static_cast<NTSTATUS>(0xC000009A);
