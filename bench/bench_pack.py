@@ -20,8 +20,9 @@ from pathlib import Path
 
 from bench_extract import TIME_TOOL, fail, floor_rss_kib, measured, total_syscalls, tree_digest
 
-# (ratio to tar -cf, peak RSS in MiB): no slower than tar, a few MiB plus 40 bytes a file.
-TARGET_RATIO = 1.0
+# (ratio to tar -cf, peak RSS in MiB): at most 0.80 of tar's time, a few MiB plus a little
+# for each file.
+TARGET_RATIO = 0.80
 TARGET_RSS_MIB = 6.0
 
 

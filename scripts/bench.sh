@@ -2,9 +2,10 @@
 # Builds Release programs and the workload writer in build-bench/, then times extraction against
 # GNU tar and packing against tar -cf (see bench/README.md). Work files go to bench/work/ and are
 # removed as it goes.
-#   scripts/bench.sh [extract|pack] [ARGUMENTS]
-# With no first word both run; arguments go to bench/bench_extract.py or bench/bench_pack.py
-# (e.g. extract --rounds 3 --workloads small, or pack --rounds 3).
+#   scripts/bench.sh [extract|pack|race] [ARGUMENTS]
+# With no first word extraction and packing run; arguments go to bench/bench_extract.py,
+# bench/bench_pack.py or bench/race_pack.py (e.g. extract --rounds 3 --workloads small,
+# pack --rounds 3, race --runs 400).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -28,9 +29,13 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZELMAR_BENCH=ON -DZELM
 cmake --build "$build" --parallel 2 >/dev/null
 
 which=both
-if [[ ${1:-} == extract || ${1:-} == pack ]]; then
+if [[ ${1:-} == extract || ${1:-} == pack || ${1:-} == race ]]; then
     which=$1
     shift
+fi
+if [[ $which == race ]]; then
+    exec python3 "$root/bench/race_pack.py" --packer "$build/Zelmar_cruncher" \
+        --work "$root/bench/work" "$@"
 fi
 if [[ $which != pack ]]; then
     python3 "$root/bench/bench_extract.py" \
