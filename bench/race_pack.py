@@ -73,10 +73,11 @@ def main():
     args = parser.parse_args()
     work = args.work / "race"
     lay_out(work)
-    candidates = [("packer", [args.packer, "out.pod", "in"], "out.pod")]
+    # Each runs in the scratch folder, so the programs are named by their whole paths.
+    candidates = [("packer", [os.path.abspath(args.packer), "out.pod", "in"], "out.pod")]
     for other in args.other:
         name, program = other.split("=", 1)
-        candidates.append((name, [program, "out.pod", "in"], "out.pod"))
+        candidates.append((name, [os.path.abspath(program), "out.pod", "in"], "out.pod"))
     if shutil.which("tar"):
         candidates.append(("tar -cf", ["tar", "-cf", "out.tar", "in"], "out.tar"))
     leaked = {name: count_leaks(name, command, archive, work, args.runs)
