@@ -1,6 +1,7 @@
-// Any byte string as an archive, read the way the tool reads one: header, directory check,
-// every entry in turn, each entry's data fetched into a file. Every verdict of the reader is
-// compared with what the bytes say, and every fetched run with the bytes it came from.
+// Any byte string as an archive, read the way the tools read one: header, directory check,
+// every entry in turn (as many as lie inside the input), each entry's data fetched into a file.
+// Every verdict of the reader is compared with what the bytes say, and every fetched run with the
+// bytes it came from.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -97,6 +98,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(pod::comment_of(header) == fuzz_checks::comment_of(input), "comment");
     const bool fits = pod::directory_fits(archive, header);
     require(fits == fuzz_checks::directory_fits(input), "directory_fits");
-    if (fits) walk_directory(archive, header.file_count, input);
+    // A directory cut short is read as far as whole entries lie inside the input.
+    const std::uint64_t whole = (size - fuzz_checks::header_size) / fuzz_checks::entry_size;
+    const auto inside =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(whole, header.file_count));
+    require(pod::entries_inside(archive, header) == inside, "entries_inside");
+    walk_directory(archive, inside, input);
     return 0;
 }

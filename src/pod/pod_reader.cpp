@@ -40,7 +40,9 @@ read_status read_header(pod_archive& archive, pod_header& header) {
     }
     header = decode_header(bytes);
     archive.next_entry_at = header_size;
-    archive.directory_end_at = directory_end(header.file_count);
+    // A directory cut short is read up to its last whole entry, so that entry costs no
+    // failing read of the bytes the file lacks.
+    archive.directory_end_at = directory_end(entries_inside(archive, header));
     archive.directory_bytes.clear();
     archive.directory_pos = 0;
     return read_status::ok;
@@ -48,6 +50,12 @@ read_status read_header(pod_archive& archive, pod_header& header) {
 
 bool directory_fits(const pod_archive& archive, const pod_header& header) {
     return directory_end(header.file_count) <= archive.length;
+}
+
+std::uint32_t entries_inside(const pod_archive& archive, const pod_header& header) {
+    if (archive.length < header_size) return 0;
+    const std::uint64_t whole = (archive.length - header_size) / entry_size;
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(whole, header.file_count));
 }
 
 read_status read_next_entry(pod_archive& archive, pod_entry& entry) {

@@ -34,7 +34,12 @@ enum class fetch_status { ok, damaged, write_failed };
 // True when all file_count entries lie inside the archive.
 [[nodiscard]] bool directory_fits(const pod_archive& archive, const pod_header& header);
 
-// Reads the entry at the reader's place in the directory and moves past it.
+// How many of the directory's entries lie whole inside the archive: all file_count when the
+// directory fits, else those before the archive's end.
+[[nodiscard]] std::uint32_t entries_inside(const pod_archive& archive, const pod_header& header);
+
+// Reads the entry at the reader's place in the directory and moves past it; past the last
+// entry that lies inside the archive, damaged.
 [[nodiscard]] read_status read_next_entry(pod_archive& archive, pod_entry& entry);
 
 // True when the entry's data lies inside the archive, so fetching it can succeed.

@@ -105,6 +105,26 @@ TEST_F(pod_reader, short_header_and_short_directory_are_damage) {
     EXPECT_FALSE(pod::directory_fits(opened.archive, header));
 }
 
+TEST_F(pod_reader, a_directory_cut_short_is_read_to_its_last_whole_entry) {
+    // Two whole entries and half of the third of the five the header counts.
+    open(pod_writer::build({.entries = {{"a", ""}, {"b", ""}, {"c", ""}},
+                            .file_count = 5,
+                            .truncate_to = pod::header_size + 2 * pod::entry_size + 20}));
+    pod::pod_header header;
+    ASSERT_EQ(pod::read_header(opened.archive, header), pod::read_status::ok);
+    EXPECT_FALSE(pod::directory_fits(opened.archive, header));
+    ASSERT_EQ(pod::entries_inside(opened.archive, header), 2u);
+    pod::pod_entry entry;
+    ASSERT_EQ(pod::read_next_entry(opened.archive, entry), pod::read_status::ok);
+    ASSERT_EQ(pod::read_next_entry(opened.archive, entry), pod::read_status::ok);
+    EXPECT_EQ(pod::name_of(entry), "b");
+    EXPECT_EQ(pod::read_next_entry(opened.archive, entry), pod::read_status::damaged);
+
+    open(pod_writer::build({.entries = {{"a", "1"}, {"b", "2"}}}));
+    ASSERT_EQ(pod::read_header(opened.archive, header), pod::read_status::ok);
+    EXPECT_EQ(pod::entries_inside(opened.archive, header), 2u);
+}
+
 TEST_F(pod_reader, an_archive_that_shrank_gives_a_damaged_fetch) {
     open(pod_writer::build({.entries = {{"a", std::string(100, 'a')}}}));
     pod::pod_header header;
