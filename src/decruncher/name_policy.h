@@ -15,12 +15,22 @@ struct stored_path {
     std::string file_name;  // may be empty, which no platform can create
 };
 
-enum class name_verdict { ok, unsafe };
+// Whether a stored name is safe, and if not, the rule it breaks: the unpacker refuses every
+// verdict but ok alike, the lister tells which.
+enum class name_verdict {
+    ok,
+    leads_out,             // a ".." component
+    only_dots_and_blanks,  // reserved names: Windows reads "..." or ". ." as ".."
+    drive_or_stream,       // reserved names: a ':'
+    device_name,           // reserved names: CON, nul.txt, COM1 and the like
+    not_exact_text,        // not exact text in the code page the system reads names through
+};
 
 // Splits at '\' (the archive's separator) and at '/' (a separator too where the tool runs,
 // and never part of a file name). Empty and "." components add no folder level. Each other
 // component is judged as the style's reader reads it: one that does not read as exact text, a
-// "..", or on platforms with reserved names a drive, stream or device component, is unsafe.
+// "..", or on platforms with reserved names a drive, stream or device component, is unsafe;
+// the first unsafe component decides the verdict.
 [[nodiscard]] name_verdict split_stored_name(std::string_view name,
                                              const platform::path_style& style, stored_path& path);
 

@@ -1,5 +1,6 @@
-// How paths are spelled and names read where the tool runs, and what its console makes of
-// the bytes it is shown.
+// How paths are spelled and names read and filed where the tool runs, and what its console
+// makes of the bytes it is shown. The rules are pure and shared (names.cpp); each platform's
+// folder gives its own style (posix/names.cpp, win32/names.cpp).
 #pragma once
 
 #include <string>
@@ -12,19 +13,45 @@ namespace platform {
 // system would quietly turn them into some other name.
 using name_reader = bool (*)(std::string_view component, std::u16string& text);
 
+// One UTF-16 unit in the upper case the system compares names in.
+using name_upcaser = char16_t (*)(char16_t unit);
+
 // How paths are spelled where the tool runs.
 struct path_style {
     std::string_view separators;  // every character that ends a path component
     char preferred_separator;     // used when the tool shows a path it put together
     bool drive_letters;           // "C:" starts a path
-    bool reserved_names;          // device names and ':' cannot be file names
+    bool reserved_names;          // Windows: device names and ':' cannot be file names
     name_reader read_name;        // null where a name is its bytes, read as they are
+    name_upcaser upcase;          // null where letter case tells names apart
 };
 
 extern const path_style native_path_style;
 
+// Windows' rules where its code page is not known (a listing made on POSIX): each byte reads
+// as the character of its value, and only ASCII letters are folded.
+extern const path_style windows_style_without_code_page;
+
 // True where the console obeys the C1 control codes 0x80-0x9F (a POSIX terminal may); a
 // Windows console draws those bytes as letters of its code page.
 extern const bool console_obeys_c1_controls;
+
+// Reads a component by the style's reader; without one, each byte stands for the character of
+// that value. False when the reader finds no exact text.
+[[nodiscard]] bool read_component(std::string_view component, const path_style& style,
+                                  std::u16string& text);
+
+// How the style's system files one name component in its folder.
+struct name_filing {
+    std::string key;              // two components of one key name the same item
+    bool can_be_created = true;   // false: a character no name may hold (Windows)
+    bool drops_trailing = false;  // trailing dots or blanks the system drops (Windows)
+};
+
+// Without reserved names (POSIX) a name is its bytes, so the key is the bytes. With them
+// (Windows) it is the text as read, without trailing dots and blanks, each unit upper-cased by
+// the style's upcaser. False when the component does not read as exact text.
+[[nodiscard]] bool file_component(std::string_view component, const path_style& style,
+                                  name_filing& filing);
 
 }  // namespace platform

@@ -49,4 +49,17 @@ bool is_read_as_another(std::u16string_view component) {
            ends_in_dot_or_blank(component);
 }
 
+std::u16string_view without_trailing_dots_and_blanks(std::u16string_view component) {
+    const std::size_t last = component.find_last_not_of(u". ");
+    return component.substr(0, last == std::u16string_view::npos ? 0 : last + 1);
+}
+
+bool cannot_be_created(std::u16string_view component) {
+    constexpr std::u16string_view refused = u"<>\"|?*";
+    for (const char16_t unit : component) {
+        if (unit < 0x20 || refused.find(unit) != std::u16string_view::npos) return true;
+    }
+    return false;
+}
+
 }  // namespace platform::windows_names

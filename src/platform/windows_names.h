@@ -1,6 +1,7 @@
 // How Windows reads a name component, as pure rules on the UTF-16 text the system acts on.
 // Applied wherever names meet a system with reserved names (path_style::reserved_names): the
-// unpacker's rule for stored names, the packer's for the names it finds, the lister's forecast.
+// unpacker's rule for stored names, the packer's for the names it finds, the lister's forecast
+// and how names are filed there (names.h).
 #pragma once
 
 #include <string_view>
@@ -24,5 +25,12 @@ namespace platform::windows_names {
 // True when Windows would act on another name than this one: a device, a drive or stream, or a
 // name whose last dots or blanks it drops.
 [[nodiscard]] bool is_read_as_another(std::u16string_view component);
+
+// The name Windows acts on: the component without its trailing dots and blanks.
+[[nodiscard]] std::u16string_view without_trailing_dots_and_blanks(std::u16string_view component);
+
+// Control characters and <>"|?* are no part of any Windows file name: creating a file or folder
+// of such a name fails.
+[[nodiscard]] bool cannot_be_created(std::u16string_view component);
 
 }  // namespace platform::windows_names

@@ -5,8 +5,8 @@
 
 namespace {
 
-const platform::path_style posix = {"/", '/', false, false, nullptr};
-const platform::path_style windows = {"\\/", '\\', true, true, nullptr};
+const platform::path_style posix = {"/", '/', false, false, nullptr, nullptr};
+const platform::path_style windows = {"\\/", '\\', true, true, nullptr, nullptr};
 
 TEST(archive_path, only_the_last_four_characters_count_in_any_case) {
     const std::pair<std::string_view, bool> cases[] = {

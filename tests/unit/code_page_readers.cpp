@@ -50,8 +50,15 @@ bool read_utf8(std::string_view component, std::u16string& text) {
     return read_with("UTF-8", component, text);
 }
 
-platform::path_style windows_style(platform::name_reader reader) {
-    return {"\\/", '\\', true, true, reader};
+char16_t upcase_latin_1(char16_t unit) {
+    const bool small_letter = (unit >= u'a' && unit <= u'z') ||
+                              (unit >= u'\u00e0' && unit <= u'\u00fe' && unit != u'\u00f7');
+    if (small_letter) return static_cast<char16_t>(unit - 0x20);
+    return unit == u'\u00ff' ? u'\u0178' : unit;
+}
+
+platform::path_style windows_style(platform::name_reader reader, platform::name_upcaser upcase) {
+    return {"\\/", '\\', true, true, reader, upcase};
 }
 
 bool utf8_to_1252(std::string_view utf8, std::string& bytes) {

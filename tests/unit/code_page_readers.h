@@ -17,8 +17,14 @@ namespace code_page {
 [[nodiscard]] bool read_949(std::string_view component, std::u16string& text);
 [[nodiscard]] bool read_utf8(std::string_view component, std::u16string& text);
 
-// Windows path rules with the given reader standing in for the system's code page.
-[[nodiscard]] platform::path_style windows_style(platform::name_reader reader);
+// Upper case for ASCII and the Latin-1 letters, as Windows' table has them (U+00FF becomes
+// U+0178): enough of the system's table for names read through code page 1252.
+[[nodiscard]] char16_t upcase_latin_1(char16_t unit);
+
+// Windows path rules with the given reader standing in for the system's code page, and the
+// given upcaser for its letter case.
+[[nodiscard]] platform::path_style windows_style(platform::name_reader reader,
+                                                 platform::name_upcaser upcase = &upcase_latin_1);
 
 // Re-encodes UTF-8 text in code page 1252; false when a character has no byte there.
 [[nodiscard]] bool utf8_to_1252(std::string_view utf8, std::string& bytes);

@@ -11,7 +11,7 @@ using decruncher::name_verdict;
 using decruncher::split_stored_name;
 using decruncher::stored_path;
 
-const platform::path_style posix = {"/", '/', false, false, nullptr};
+const platform::path_style posix = {"/", '/', false, false, nullptr, nullptr};
 
 enum class verdict { ok, unsafe, not_compared };
 constexpr verdict ok = verdict::ok;
@@ -53,7 +53,7 @@ void check(std::string_view name, const platform::path_style& style, verdict exp
     if (expected == verdict::not_compared) return;
     stored_path judged;
     const name_verdict got = split_stored_name(name, style, judged);
-    EXPECT_EQ(got, expected == ok ? name_verdict::ok : name_verdict::unsafe)
+    EXPECT_EQ(got != name_verdict::ok, expected == unsafe)
         << testing::PrintToString(name) << " in " << code_page;
     if (got != name_verdict::ok) return;
     // A name that reads cleanly is written with its own bytes, as on any other platform.
@@ -80,7 +80,7 @@ TEST(name_code_pages, a_reader_that_refuses_makes_the_name_unsafe) {
     const auto refusing =
         code_page::windows_style([](std::string_view, std::u16string&) { return false; });
     stored_path path;
-    EXPECT_EQ(split_stored_name("A\\b", refusing, path), name_verdict::unsafe);
+    EXPECT_EQ(split_stored_name("A\\b", refusing, path), name_verdict::not_exact_text);
     // Empty components and an empty file name are not read at all.
     EXPECT_EQ(split_stored_name("\\", refusing, path), name_verdict::ok);
 }

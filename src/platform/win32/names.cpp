@@ -3,6 +3,9 @@
 
 #include "code_page.h"
 
+// ntdll's own upper-casing, which the file systems compare names with; there since Windows NT.
+extern "C" __declspec(dllimport) WCHAR NTAPI RtlUpcaseUnicodeChar(WCHAR unit);
+
 namespace platform {
 namespace {
 
@@ -15,9 +18,16 @@ bool read_as_file_functions_do(std::string_view component, std::u16string& text)
     return true;
 }
 
+// Names that differ only in letter case name one file: Windows compares them upper-cased, and
+// the system's own table is the nearest to the file system's that a program can ask for.
+char16_t upcase_as_the_system_does(char16_t unit) {
+    return static_cast<char16_t>(RtlUpcaseUnicodeChar(static_cast<WCHAR>(unit)));
+}
+
 }  // namespace
 
-const path_style native_path_style = {"\\/", '\\', true, true, &read_as_file_functions_do};
+const path_style native_path_style = {
+    "\\/", '\\', true, true, &read_as_file_functions_do, &upcase_as_the_system_does};
 
 const bool console_obeys_c1_controls = false;
 

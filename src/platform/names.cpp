@@ -1,0 +1,47 @@
+// The pure rules of names.h, the same on every platform.
+#include "platform/names.h"
+
+#include "platform/windows_names.h"
+
+namespace platform {
+namespace {
+
+char16_t upcase_ascii(char16_t unit) {
+    return unit >= u'a' && unit <= u'z' ? static_cast<char16_t>(unit - u'a' + u'A') : unit;
+}
+
+// Each unit as two bytes: the key is only ever compared and hashed.
+void append_key_unit(std::string& key, char16_t unit) {
+    key.push_back(static_cast<char>(unit & 0xff));
+    key.push_back(static_cast<char>(unit >> 8));
+}
+
+}  // namespace
+
+const path_style windows_style_without_code_page = {"\\/", '\\',    true,
+                                                    true,  nullptr, &upcase_ascii};
+
+bool read_component(std::string_view component, const path_style& style, std::u16string& text) {
+    if (style.read_name) return style.read_name(component, text);
+    text.clear();
+    for (const char c : component) text += static_cast<char16_t>(static_cast<unsigned char>(c));
+    return true;
+}
+
+bool file_component(std::string_view component, const path_style& style, name_filing& filing) {
+    filing = {};
+    if (!style.reserved_names) {
+        filing.key.assign(component);
+        return true;
+    }
+    std::u16string text;
+    if (!read_component(component, style, text)) return false;
+    filing.can_be_created = !windows_names::cannot_be_created(text);
+    filing.drops_trailing = windows_names::ends_in_dot_or_blank(text);
+    for (const char16_t unit : windows_names::without_trailing_dots_and_blanks(text)) {
+        append_key_unit(filing.key, style.upcase ? style.upcase(unit) : unit);
+    }
+    return true;
+}
+
+}  // namespace platform
