@@ -17,6 +17,7 @@
 #include <string_view>
 #include <thread>
 
+#include "expected_lister_output.h"
 #include "expected_output.h"
 #include "expected_packer_output.h"
 #include "scratch_folder.h"
@@ -33,6 +34,7 @@ struct program_row {
 const program_row program_rows[] = {
     {program::decruncher, "Zelmar_decruncher", &expected::banner},
     {program::cruncher, "Zelmar_cruncher", &expected_packer::banner},
+    {program::lister, "Zelmar_lister", &expected_lister::banner},
 };
 
 const program_row& row_of(program which) {

@@ -40,10 +40,10 @@ struct run_conditions {
 };
 
 // The project's programs; each has its row (its name, its banner) in program_process.cpp.
-enum class program { decruncher, cruncher };
+enum class program { decruncher, cruncher, lister };
 
 // The banner the program is expected to print first, written out independently of its own
-// table (expected_output.h, expected_packer_output.h).
+// table (expected_output.h, expected_packer_output.h, expected_lister_output.h).
 std::string expected_banner(program which);
 
 // The command comes from the environment: ZELMAR_PROGRAM_COMMAND holds blank-separated words,

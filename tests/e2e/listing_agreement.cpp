@@ -1,0 +1,84 @@
+// Archives whose unpacking rests on what the file system answers: letter case, trailing dots
+// and blanks, names it refuses, files and folders in each other's way. Each is listed, and
+// unpacked by the unpacker in an empty folder of its own; the lister must foresee the status
+// and the number of entries written (the unpacker's progress lines). Natively this holds the
+// POSIX model to the disk; against the Windows builds, the Windows model to the system's own.
+#include <cstdlib>
+
+#include "cli_case.h"
+#include "scratch_folder.h"
+
+namespace fs = std::filesystem;
+using pod_writer::entry;
+
+namespace {
+
+struct agreement_case {
+    const char* label;
+    std::vector<entry> entries;
+};
+
+std::vector<entry> mixed_case_names() {
+    std::vector<entry> entries;
+    for (const char* name : {"Maps\\a.dat", "MAPS\\B.DAT", "maps\\A.DAT", "maps.", "Maps\\b.dat.",
+                             "sky", "SKY\\x", "readme", "README "}) {
+        entries.push_back({name, name});
+    }
+    return entries;
+}
+
+const agreement_case agreement_cases[] = {
+    {"a_file_then_a_folder_in_another_case", {{"A", "f"}, {"a\\b", "x"}}},
+    {"a_folder_then_a_file_in_another_case", {{"a\\b", "x"}, {"A", "f"}}},
+    {"a_name_in_two_cases", {{"a.txt", "1"}, {"A.TXT", "2"}, {"b", "3"}}},
+    {"a_folder_with_a_trailing_dot", {{"d.\\f", "1"}, {"D\\g", "2"}, {"d", "3"}}},
+    {"a_file_with_a_trailing_blank", {{"t ", "1"}, {"T", "2"}, {"t\\x", "3"}}},
+    {"a_wildcard_in_a_folder", {{"ok", "1"}, {"a*\\b", "2"}}},
+    {"a_bar_in_a_file", {{"ok", "1"}, {"a|b", "2"}}},
+    {"a_quote_and_angle_brackets", {{"ok", "1"}, {"a\"b", "2"}, {"<c>", "3"}}},
+    {"a_control_byte_in_a_folder", {{"x\x1f\\y", "1"}}},
+    {"letters_beyond_ascii_in_two_cases", {{"\xe9", "1"}, {"\xc9\\x", "2"}}},
+    {"a_dot_for_a_file_name", {{"ok", "1"}, {"a\\.", "2"}}},
+    {"a_clash_deep_down", {{"a\\b\\c", "1"}, {"A\\B", "2"}}},
+    {"many_names_in_mixed_case", mixed_case_names()},
+};
+
+class agreement : public testing::TestWithParam<agreement_case> {};
+
+std::size_t count_of(std::string_view text, std::string_view mark) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(mark); at != std::string_view::npos;
+         at = text.find(mark, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// The entries the lister says unpacking writes, read from its verdict.
+std::size_t written_in_verdict(const std::string& output) {
+    for (const std::string_view lead : {"would write every entry, ", "would write "}) {
+        if (const auto at = output.find(lead); at != std::string::npos) {
+            return std::strtoul(output.c_str() + at + lead.size(), nullptr, 10);
+        }
+    }
+    return 0;
+}
+
+TEST_P(agreement, the_lister_foresees_the_unpackers_run) {
+    const std::string archive = archive_of(GetParam().entries);
+    scratch_folder listed, unpacked;
+    ASSERT_TRUE(pod_writer::write_file((listed.path() / "x.pod").string(), archive));
+    ASSERT_TRUE(pod_writer::write_file((unpacked.path() / "x.pod").string(), archive));
+
+    const program_run forecast = run_program(program::lister, {"x.pod"}, listed.path());
+    const program_run run = run_program(program::decruncher, {"x.pod"}, unpacked.path());
+
+    EXPECT_EQ(forecast.status, run.status);
+    EXPECT_EQ(written_in_verdict(forecast.out), count_of(run.out, "\rDecrunching file: "));
+    EXPECT_EQ(list_tree(listed.path()), (std::map<std::string, std::string>{{"x.pod", archive}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(listing, agreement, testing::ValuesIn(agreement_cases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
