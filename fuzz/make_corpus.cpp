@@ -36,6 +36,13 @@ archive long_directory() {
     return made;
 }
 
+// One name over and over, every entry's data the same run: more than a listing shows.
+archive one_name_often() {
+    archive made{.comment = "one name, one run, thirty times"};
+    for (int i = 0; i < 30; ++i) made.entries.push_back({"dup", "", 84, 4});
+    return made;
+}
+
 const archive flat = {
     .comment = "three plain files",
     .entries = {{"a.txt", "alpha\n"}, {"b.bin", std::string("\0\1\2\xff", 4)}, {"c", "gamma"}},
@@ -100,6 +107,17 @@ std::vector<seed> seeds() {
         {"shared", "dotdot_slash", {.entries = {{"a/../../x", "x"}}}},
         {"shared", "file_then_folder", {.entries = {{"x", "file"}, {"x\\y", "below a file"}}}},
         {"shared", "folder_then_file", {.entries = {{"x\\y", "in x"}, {"x", "over a folder"}}}},
+        // Names Windows refuses, renames or takes as one, which a listing on POSIX notes.
+        {"shared",
+         "names_windows_takes_otherwise",
+         {.entries = {{"NUL.RAW", "n"},
+                      {"a.txt", "1"},
+                      {"A.TXT", "2"},
+                      {"t.", "t"},
+                      {"q?", "q"},
+                      {"d\\x", "x"},
+                      {"D\\y", "y"}}}},
+        {"shared", "one_name_often", one_name_often()},
         // fuzz_extract plants the links link_dir and link_file in the extraction folder ...
         {"shared",
          "through_link_dir",

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fuzzes one harness for a while, building it first; the corpus it grows is kept between runs.
-#   scripts/fuzz.sh reader|extract|roundtrip SECONDS [libFuzzer option...]
+#   scripts/fuzz.sh reader|extract|roundtrip|lister SECONDS [libFuzzer option...]
 # Growing corpus: fuzz/work/corpus-fuzz_HARNESS/; crash, leak and timeout inputs:
 # fuzz/work/findings/. Both are outside git; a finding worth keeping goes, once fixed, into
 # fuzz/corpus/regressions/.
@@ -9,8 +9,8 @@ set -euo pipefail
 # shellcheck source=lib/fuzz-common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib/fuzz-common.sh"
 
-if (($# < 2)) || [[ ! $1 =~ ^(reader|extract|roundtrip)$ ]] || [[ ! $2 =~ ^[0-9]+$ ]]; then
-    echo "usage: scripts/fuzz.sh reader|extract|roundtrip SECONDS [libFuzzer option...]" >&2
+if (($# < 2)) || [[ ! $1 =~ ^(reader|extract|roundtrip|lister)$ ]] || [[ ! $2 =~ ^[0-9]+$ ]]; then
+    echo "usage: scripts/fuzz.sh reader|extract|roundtrip|lister SECONDS [libFuzzer option...]" >&2
     exit 2
 fi
 harness=fuzz_$1
@@ -36,7 +36,7 @@ fi
 
 scratch=$(fuzz_scratch)
 trap 'rm -rf "$scratch"' EXIT
-# fuzz_extract and fuzz_roundtrip make their folders below TMPDIR.
+# fuzz_extract, fuzz_roundtrip and fuzz_lister make their folders below TMPDIR.
 export TMPDIR=$scratch
 
 mapfile -t options < <(fuzz_options "$findings")

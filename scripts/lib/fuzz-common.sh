@@ -34,7 +34,8 @@ fuzz_build() {
     if command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
     CC=clang CXX=clang++ cmake -S "$root" -B "$build" "${generator[@]}" -DZELMAR_FUZZ=ON \
         -DZELMAR_TESTS=OFF -DZELMAR_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$build" --parallel "$(nproc)" --target fuzz_reader fuzz_extract fuzz_roundtrip make_corpus
+    cmake --build "$build" --parallel "$(nproc)" --target fuzz_reader fuzz_extract fuzz_roundtrip \
+        fuzz_lister make_corpus
 }
 
 # A fresh scratch folder, in memory where the machine has it: fuzz_extract creates and removes

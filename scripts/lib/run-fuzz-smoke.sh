@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A bounded fuzzing run for the test command: builds the harnesses, checks the committed seed
-# corpus is what fuzz/make_corpus writes, replays the long seeds, then fuzzes the three harnesses
+# corpus is what fuzz/make_corpus writes, replays the long seeds, then fuzzes the four harnesses
 # at once from a copy of the corpus with a fixed seed. Exits non-zero on any finding.
-#   ZELMAR_FUZZ_SMOKE_SECONDS  fuzzing time per harness (default 40)
+#   ZELMAR_FUZZ_SMOKE_SECONDS  fuzzing time of the harnesses, which run side by side (default 40)
 set -euo pipefail
 
 # shellcheck source=fuzz-common.sh
@@ -13,7 +13,7 @@ seconds=${ZELMAR_FUZZ_SMOKE_SECONDS:-40}
 
 work=$(fuzz_scratch)
 trap 'rm -rf "$work"' EXIT
-# fuzz_extract makes its folders below TMPDIR, so nothing lands in the repo.
+# fuzz_extract and fuzz_lister make their folders below TMPDIR, so nothing lands in the repo.
 export TMPDIR=$work/tmp
 mkdir -p "$TMPDIR" "$work/artifacts"
 
@@ -59,12 +59,15 @@ check_harness() {
     grep -E '^Done ' "$work/$harness.log" | sed "s/^/$harness: /"
 }
 
-harnesses=(fuzz_reader fuzz_extract fuzz_roundtrip)
+# Side by side, so the run takes as long as one harness whatever their number.
+harnesses=(fuzz_reader fuzz_extract fuzz_roundtrip fuzz_lister)
 start_harness fuzz_reader shared "${large[@]}"
 pids=($!)
 start_harness fuzz_extract shared "${large[@]}"
 pids+=($!)
 start_harness fuzz_roundtrip trees
+pids+=($!)
+start_harness fuzz_lister shared "${large[@]}"
 pids+=($!)
 failed=0
 for i in "${!harnesses[@]}"; do
