@@ -1,8 +1,10 @@
 // Writes one benchmark workload twice: as a POD archive and as an uncompressed ustar archive
 // holding the same files in the same order. Both are streamed, so a 1.2 GB workload costs a
-// few MiB of memory, and the same seed always gives the same bytes.
+// few MiB of memory, and the same seed always gives the same bytes. The listing workloads, a
+// million entries each, are written as POD archives only.
 //
 //   make_workloads small|mixed|large OUT_FOLDER   ->   OUT_FOLDER/<name>.pod, OUT_FOLDER/<name>.tar
+//   make_workloads million|million_same OUT_FOLDER   ->   OUT_FOLDER/<name>.pod
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -26,6 +28,8 @@ struct workload_shape {
     std::uint64_t max_size;
     std::vector<std::size_t> folders_per_level;  // children of each folder, level by level
     std::uint64_t seed;
+    bool with_tar = true;   // false: the POD archive alone, for the lister
+    bool one_name = false;  // every file under one name, each replacing the one before
 };
 
 struct planned_file {
@@ -78,7 +82,8 @@ std::vector<planned_file> plan_files(const workload_shape& shape) {
     for (std::size_t i = 0; i < shape.file_count; ++i) {
         const std::size_t f = random.below(folders.size());
         char name[32];
-        std::snprintf(name, sizeof name, "F%07zu.%s", i, extensions[i % extensions.size()].data());
+        std::snprintf(name, sizeof name, "F%07zu.%s", shape.one_name ? 0 : i,
+                      extensions[shape.one_name ? 0 : i % extensions.size()].data());
         by_folder[f].push_back({folders[f], name, log_uniform_size(shape, random)});
     }
     std::vector<planned_file> files;
@@ -232,6 +237,12 @@ std::optional<workload_shape> shape_named(std::string_view name) {
     if (name == "small") return workload_shape{"small", 20000, 200, 64 * kib, {6, 5, 4}, 1};
     if (name == "mixed") return workload_shape{"mixed", 2000, kib, 4 * mib, {5, 7}, 2};
     if (name == "large") return workload_shape{"large", 3, 400 * mib, 400 * mib, {}, 3};
+    if (name == "million") {
+        return workload_shape{"million", 1000000, 16, 256, {6, 5, 4}, 4, false};
+    }
+    if (name == "million_same") {
+        return workload_shape{"million_same", 1000000, 16, 16, {}, 5, false, true};
+    }
     return std::nullopt;
 }
 
@@ -240,13 +251,15 @@ std::optional<workload_shape> shape_named(std::string_view name) {
 int main(int argc, char** argv) {
     const std::optional<workload_shape> shape = argc == 3 ? shape_named(argv[1]) : std::nullopt;
     if (!shape) {
-        std::fprintf(stderr, "usage: make_workloads small|mixed|large OUT_FOLDER\n");
+        std::fprintf(stderr,
+                     "usage: make_workloads small|mixed|large|million|million_same OUT_FOLDER\n");
         return 2;
     }
     const std::vector<planned_file> files = plan_files(*shape);
     const content_source content;
     const std::string base = std::string(argv[2]) + "/" + std::string(shape->name);
-    if (!write_pod(base + ".pod", files, content) || !write_tar(base + ".tar", files, content)) {
+    if (!write_pod(base + ".pod", files, content) ||
+        (shape->with_tar && !write_tar(base + ".tar", files, content))) {
         std::fprintf(stderr, "make_workloads: cannot write %s.pod/.tar\n", base.c_str());
         return 1;
     }

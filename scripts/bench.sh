@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds Release programs and the workload writer in build-bench/, then times extraction against
-# GNU tar and packing against tar -cf (see bench/README.md). Work files go to bench/work/ and are
-# removed as it goes.
-#   scripts/bench.sh [extract|pack|race] [ARGUMENTS]
-# With no first word extraction and packing run; arguments go to bench/bench_extract.py,
-# bench/bench_pack.py or bench/race_pack.py (e.g. extract --rounds 3 --workloads small,
-# pack --rounds 3, race --runs 400).
+# GNU tar, packing against tar -cf, and listing a million entries (see bench/README.md). Work
+# files go to bench/work/ and are removed as it goes.
+#   scripts/bench.sh [extract|pack|list|race] [ARGUMENTS]
+# With no first word extraction, packing and listing run; arguments go to
+# bench/bench_extract.py, bench/bench_pack.py, bench/bench_list.py or bench/race_pack.py
+# (e.g. extract --rounds 3 --workloads small, list --rounds 3, race --runs 400).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -28,8 +28,8 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZELMAR_BENCH=ON -DZELM
     >/dev/null
 cmake --build "$build" --parallel 2 >/dev/null
 
-which=both
-if [[ ${1:-} == extract || ${1:-} == pack || ${1:-} == race ]]; then
+which=all
+if [[ ${1:-} == extract || ${1:-} == pack || ${1:-} == list || ${1:-} == race ]]; then
     which=$1
     shift
 fi
@@ -37,16 +37,22 @@ if [[ $which == race ]]; then
     exec python3 "$root/bench/race_pack.py" --packer "$build/Zelmar_cruncher" \
         --work "$root/bench/work" "$@"
 fi
-if [[ $which != pack ]]; then
+if [[ $which == all || $which == extract ]]; then
     python3 "$root/bench/bench_extract.py" \
         --unpacker "$build/Zelmar_decruncher" \
         --make-workloads "$build/bench/make_workloads" \
         --work "$root/bench/work" "$@"
 fi
-if [[ $which != extract ]]; then
+if [[ $which == all || $which == pack ]]; then
     python3 "$root/bench/bench_pack.py" \
         --packer "$build/Zelmar_cruncher" \
         --unpacker "$build/Zelmar_decruncher" \
+        --make-workloads "$build/bench/make_workloads" \
+        --work "$root/bench/work" "$@"
+fi
+if [[ $which == all || $which == list ]]; then
+    python3 "$root/bench/bench_list.py" \
+        --lister "$build/Zelmar_lister" \
         --make-workloads "$build/bench/make_workloads" \
         --work "$root/bench/work" "$@"
 fi

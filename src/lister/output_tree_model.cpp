@@ -53,16 +53,17 @@ std::optional<item_id> find_item(const modelled_tree& tree, item_id folder, std:
     return held;
 }
 
-item_id add_item(modelled_tree& tree, item_id folder, std::string_view key, item_kind kind,
-                 std::uint32_t entry) {
+placed_item find_or_add_item(modelled_tree& tree, item_id folder, std::string_view key,
+                             item_kind kind, std::uint32_t entry) {
     make_room(tree);
+    const std::size_t slot = slot_for(tree, folder, key);
+    if (tree.index[slot] != 0) return {tree.index[slot], false};
     const std::size_t key_at = tree.keys.size();
     tree.keys.push_back(static_cast<char>(key.size()));
     tree.keys.append(key);
     tree.items.push_back({key_at, static_cast<std::uint64_t>(kind), folder, entry});
-    const auto id = static_cast<item_id>(tree.items.size());
-    tree.index[slot_for(tree, folder, key)] = id;
-    return id;
+    tree.index[slot] = static_cast<item_id>(tree.items.size());
+    return {tree.index[slot], true};
 }
 
 item_kind kind_of(const modelled_tree& tree, item_id id) {

@@ -34,9 +34,15 @@ struct modelled_tree {
 [[nodiscard]] std::optional<item_id> find_item(const modelled_tree& tree, item_id folder,
                                                std::string_view key);
 
-// Adds an item that find_item does not find; a key is at most 255 bytes.
-[[nodiscard]] item_id add_item(modelled_tree& tree, item_id folder, std::string_view key,
-                               item_kind kind, std::uint32_t entry);
+// The item filed under key in folder; where there is none, one is added, of kind and made by
+// entry, in the same look-up. A key is at most 255 bytes.
+struct placed_item {
+    item_id id;
+    bool added;
+};
+[[nodiscard]] placed_item find_or_add_item(modelled_tree& tree, item_id folder,
+                                           std::string_view key, item_kind kind,
+                                           std::uint32_t entry);
 
 [[nodiscard]] item_kind kind_of(const modelled_tree& tree, item_id id);
 [[nodiscard]] std::uint32_t entry_of(const modelled_tree& tree, item_id id);

@@ -54,16 +54,15 @@ std::optional<entry_finding> enter_folder(unpacking_forecast& forecast, std::siz
     const platform::name_filing filing = filed(forecast.path.folders[level], *forecast.style);
     if (!filing.can_be_created) return found(finding::cannot_be_created, number, name);
     forecast.trailing_dropped = forecast.trailing_dropped || filing.drops_trailing;
-    if (const auto there = find_item(forecast.tree, folder, filing.key)) {
-        if (kind_of(forecast.tree, *there) == item_kind::file) {
-            return found(finding::file_where_folder_needed, number, name,
-                         entry_of(forecast.tree, *there));
-        }
-        folder = *there;
-        return {};
+    const placed_item there =
+        find_or_add_item(forecast.tree, folder, filing.key, item_kind::folder, number);
+    if (there.added) {
+        forecast.first_new_level = std::min(forecast.first_new_level, level);
+    } else if (kind_of(forecast.tree, there.id) == item_kind::file) {
+        return found(finding::file_where_folder_needed, number, name,
+                     entry_of(forecast.tree, there.id));
     }
-    folder = add_item(forecast.tree, folder, filing.key, item_kind::folder, number);
-    forecast.first_new_level = std::min(forecast.first_new_level, level);
+    folder = there.id;
     return {};
 }
 
@@ -75,18 +74,18 @@ std::optional<entry_finding> write_file(unpacking_forecast& forecast, std::uint3
     const platform::name_filing filing = filed(file_name, *forecast.style);
     if (!filing.can_be_created) return found(finding::cannot_be_created, number, name);
     forecast.trailing_dropped = forecast.trailing_dropped || filing.drops_trailing;
-    const auto there = find_item(forecast.tree, folder, filing.key);
-    if (!there) {
-        static_cast<void>(add_item(forecast.tree, folder, filing.key, item_kind::file, number));
+    const placed_item there =
+        find_or_add_item(forecast.tree, folder, filing.key, item_kind::file, number);
+    if (there.added) {
         forecast.first_new_level = std::min(forecast.first_new_level, forecast.path.folders.size());
         return {};
     }
-    if (kind_of(forecast.tree, *there) == item_kind::folder) {
+    if (kind_of(forecast.tree, there.id) == item_kind::folder) {
         return found(finding::folder_where_file_goes, number, name,
-                     entry_of(forecast.tree, *there));
+                     entry_of(forecast.tree, there.id));
     }
-    forecast.replaced.add({number, std::string(name), entry_of(forecast.tree, *there)});
-    set_entry(forecast.tree, *there, number);
+    forecast.replaced.add({number, std::string(name), entry_of(forecast.tree, there.id)});
+    set_entry(forecast.tree, there.id, number);
     return {};
 }
 
@@ -118,17 +117,14 @@ std::optional<name_note> file_on_windows(unpacking_forecast& forecast, std::stri
     std::optional<name_note> note;
     if (!filing.can_be_created) note = name_note{finding::cannot_be_created};
     if (!note && filing.drops_trailing) note = name_note{finding::trailing_dots_or_blanks};
-    const auto there = find_item(forecast.windows_tree, folder, filing.key);
-    if (!there) {
-        folder = add_item(forecast.windows_tree, folder, filing.key, item_kind::folder, number);
-        return note;
-    }
+    const placed_item there =
+        find_or_add_item(forecast.windows_tree, folder, filing.key, item_kind::folder, number);
+    folder = there.id;
     // The name made a new item at this level here, yet Windows files it where an earlier name
     // is: the two differ only in what Windows folds or drops.
-    if (!note && level >= forecast.first_new_level) {
-        note = name_note{finding::same_name_on_windows, entry_of(forecast.windows_tree, *there)};
+    if (!note && !there.added && level >= forecast.first_new_level) {
+        note = name_note{finding::same_name_on_windows, entry_of(forecast.windows_tree, there.id)};
     }
-    folder = *there;
     return note;
 }
 

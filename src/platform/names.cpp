@@ -10,10 +10,21 @@ char16_t upcase_ascii(char16_t unit) {
     return unit >= u'a' && unit <= u'z' ? static_cast<char16_t>(unit - u'a' + u'A') : unit;
 }
 
-// Each unit as two bytes: the key is only ever compared and hashed.
+// Each unit in the form UTF-8 gives its value (a surrogate too, on its own): one byte for
+// ASCII, so keys stay small, and no key is the start of another unit's, so two keys are equal
+// only when their texts are.
 void append_key_unit(std::string& key, char16_t unit) {
-    key.push_back(static_cast<char>(unit & 0xff));
-    key.push_back(static_cast<char>(unit >> 8));
+    if (unit < 0x80) {
+        key.push_back(static_cast<char>(unit));
+        return;
+    }
+    if (unit < 0x800) {
+        key.push_back(static_cast<char>(0xc0 | unit >> 6));
+    } else {
+        key.push_back(static_cast<char>(0xe0 | unit >> 12));
+        key.push_back(static_cast<char>(0x80 | (unit >> 6 & 0x3f)));
+    }
+    key.push_back(static_cast<char>(0x80 | (unit & 0x3f)));
 }
 
 }  // namespace

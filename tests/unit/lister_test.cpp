@@ -28,15 +28,22 @@ TEST(output_tree_model, finds_each_item_by_folder_and_key_however_many) {
         const std::string key = key_of(n);
         const lister::item_id in = n < 100 ? lister::extraction_folder : folders[n % 100];
         ASSERT_FALSE(lister::find_item(tree, in, key)) << n;
-        const lister::item_id id = lister::add_item(tree, in, key, lister::item_kind::folder, n);
-        if (n < 100) folders.push_back(id);
+        const lister::placed_item placed =
+            lister::find_or_add_item(tree, in, key, lister::item_kind::folder, n);
+        ASSERT_TRUE(placed.added) << n;
+        if (n < 100) folders.push_back(placed.id);
     }
     for (std::uint32_t n = 0; n < 5000; ++n) {
         const lister::item_id in = n < 100 ? lister::extraction_folder : folders[n % 100];
         const auto found = lister::find_item(tree, in, key_of(n));
         ASSERT_TRUE(found) << n;
         EXPECT_EQ(lister::entry_of(tree, *found), n);
+        const lister::placed_item again =
+            lister::find_or_add_item(tree, in, key_of(n), lister::item_kind::file, 0);
+        EXPECT_FALSE(again.added);
+        EXPECT_EQ(again.id, *found);
     }
+    EXPECT_EQ(tree.items.size(), 5000u);
     // "k100" is filed in the first folder only.
     EXPECT_FALSE(lister::find_item(tree, folders[1], "k100"));
     EXPECT_FALSE(lister::find_item(tree, lister::extraction_folder, "k100"));
