@@ -6,7 +6,7 @@ include(GNUInstallDirs)
 
 # Debian package names allow no capitals or underscores; the programs keep their names.
 set(ZELMAR_DEB_PACKAGE zelmar-decruncher)
-set(ZELMAR_PACKAGE_SUMMARY "unpacker and packer for Zelmar game-data archives (.pod)")
+set(ZELMAR_PACKAGE_SUMMARY "unpacker, packer and lister for Zelmar game-data archives (.pod)")
 set(ZELMAR_PACKAGE_MAINTAINER "The Zelmar_decruncher authors <authors@zelmar-decruncher.invalid>")
 set(ZELMAR_PACKAGING_DIR ${CMAKE_CURRENT_BINARY_DIR}/packaging)
 
@@ -83,7 +83,8 @@ else()
 Zelmar_decruncher writes every stored file byte for byte into
 data/<archive base name>/ next to the archive and refuses stored names that
 would lead out of that folder; Zelmar_cruncher packs a folder into an archive,
-the same folder always into the same bytes. Each program's exit status tells
-success from each kind of failure.")
+the same folder always into the same bytes; Zelmar_lister lists an archive and
+tells what unpacking it would do, writing nothing. Each program's exit status
+tells success from each kind of failure.")
 endif()
 include(CPack)

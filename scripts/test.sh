@@ -8,7 +8,7 @@
 #     emulated i386 user space (scripts/lib/ensure-win32-env.sh makes it, scripts/lib/win32-run
 #     runs a program in it), after the checks of that environment in tests/windows;
 #   - the native suite again under AddressSanitizer and UndefinedBehaviorSanitizer;
-#   - a bounded run of the three fuzzers.
+#   - a bounded run of the four fuzzers.
 # `scripts/test.sh windows` makes the release once and runs only the Windows case table.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -44,12 +44,13 @@ mapfile -t shipped_exes < <(unzip -Z1 build/release/dist/*.zip |
 bash tests/release/check_windows_exes.sh "${shipped_exes[@]}"
 echo "Release and its checks: $((SECONDS - started)) s"
 
-echo "== Windows test build beside the shipped exe"
-# Never shipped: the UTF-8 code-page variant, which the case table looks for beside its exe.
+echo "== Windows test builds beside the shipped exes"
+# Never shipped: the UTF-8 code-page variants, which the case table looks for beside their exes.
 cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/i686-w64-mingw32.cmake \
     -DZELMAR_WERROR=ON >/dev/null
-cmake --build build/windows -j "$jobs" --target Zelmar_decruncher_utf8
-cp build/windows/Zelmar_decruncher_utf8.exe "$(dirname "$windows_programs")/"
+cmake --build build/windows -j "$jobs" --target Zelmar_decruncher_utf8 Zelmar_lister_utf8
+cp build/windows/Zelmar_decruncher_utf8.exe build/windows/Zelmar_lister_utf8.exe \
+    "$(dirname "$windows_programs")/"
 
 echo "== 32-bit Windows test environment"
 bash scripts/lib/ensure-win32-env.sh

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the .deb as a user meets it: lintian finds no error in it; once installed, each
-# program has a manual page with its synopsis and the README's table of its exit statuses, and
-# the installed unpacker unpacks the demo archive in a clean folder into the expected tree, from
-# which the installed packer makes the same archive again. The package is purged again however
+# program has a manual page with its synopsis and the README's table of its exit statuses, the
+# installed lister foresees that the demo archive unpacks whole, and the installed unpacker
+# unpacks it in a clean folder into the expected tree, from which the installed packer makes
+# the same archive again. The package is purged again however
 # the check ends.
 #   tests/release/check_deb.sh PACKAGE.deb
 set -euo pipefail
@@ -79,6 +80,11 @@ done
 
 cp "$root/examples/demo.pod" "$scratch/"
 status=0
+(cd "$scratch" && /usr/bin/Zelmar_lister demo.pod >listing.txt) || status=$?
+[[ $status == 0 ]] || fail "the installed lister ended with status $status on the demo archive"
+grep -q 'would write every entry, 5 of 5' "$scratch/listing.txt" ||
+    fail "the installed lister did not foresee the demo archive unpacked whole"
+[[ $(ls -A "$scratch") == $'demo.pod\nlisting.txt' ]] || fail "the installed lister wrote files"
 (cd "$scratch" && /usr/bin/Zelmar_decruncher demo.pod >output.txt) || status=$?
 [[ $status == 0 ]] || fail "the installed tool ended with status $status on the demo archive"
 grep -q 'All done\.' "$scratch/output.txt" || fail "the installed tool did not say it was done"
@@ -93,4 +99,4 @@ purge_package
 for program in $programs; do
     [[ ! -e /usr/bin/$program ]] || fail "purging the package left $program behind"
 done
-echo "deb: installed, unpacked the demo archive and packed it again, purged"
+echo "deb: installed, listed and unpacked the demo archive and packed it again, purged"
