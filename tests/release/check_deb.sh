@@ -78,13 +78,17 @@ for program in $programs; do
     done <<<"$rows"
 done
 
-cp "$root/examples/demo.pod" "$scratch/"
+# The lister, in a folder of its own that must hold only the archive afterwards.
+mkdir "$scratch/listed"
+cp "$root/examples/demo.pod" "$scratch/listed/"
 status=0
-(cd "$scratch" && /usr/bin/Zelmar_lister demo.pod >listing.txt) || status=$?
+(cd "$scratch/listed" && /usr/bin/Zelmar_lister demo.pod >../listing.txt) || status=$?
 [[ $status == 0 ]] || fail "the installed lister ended with status $status on the demo archive"
 grep -q 'would write every entry, 5 of 5' "$scratch/listing.txt" ||
     fail "the installed lister did not foresee the demo archive unpacked whole"
-[[ $(ls -A "$scratch") == $'demo.pod\nlisting.txt' ]] || fail "the installed lister wrote files"
+[[ $(ls -A "$scratch/listed") == demo.pod ]] || fail "the installed lister wrote files"
+cp "$root/examples/demo.pod" "$scratch/"
+status=0
 (cd "$scratch" && /usr/bin/Zelmar_decruncher demo.pod >output.txt) || status=$?
 [[ $status == 0 ]] || fail "the installed tool ended with status $status on the demo archive"
 grep -q 'All done\.' "$scratch/output.txt" || fail "the installed tool did not say it was done"
