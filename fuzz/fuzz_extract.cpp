@@ -5,7 +5,6 @@
 // untouched or replaced by a fresh file, and the files and folders of the entries processed
 // before the run stopped, each with the data of the last entry that named it. Nothing outside
 // the folder may change, the sentinel keeps its bytes, and the status is the one called for.
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,8 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -23,6 +20,7 @@
 #include "decruncher/exit_status.h"
 #include "decruncher/run.h"
 #include "fuzz_checks.h"
+#include "fuzz_files.h"
 
 namespace {
 
@@ -30,6 +28,8 @@ namespace fs = std::filesystem;
 using decruncher::exit_status;
 using fuzz_checks::bytes;
 using fuzz_checks::require;
+using fuzz_files::contents_of;
+using fuzz_files::names_in;
 
 constexpr const char* archive_name = "game.pod";
 constexpr const char* sentinel_text = "outside the run's folder\n";
@@ -135,29 +135,6 @@ outcome expected_outcome(bytes input) {
     return expected;
 }
 
-std::string contents_of(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    require(in.good(), "open a file to compare");
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_file(const fs::path& path, bytes data) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    require(fd >= 0, "create a file");
-    const ssize_t written = ::write(fd, data.data(), data.size());
-    require(written == static_cast<ssize_t>(data.size()) && ::close(fd) == 0, "write a file");
-}
-
-std::set<std::string> names_in(const fs::path& folder) {
-    std::set<std::string> names;
-    std::error_code error;
-    for (fs::directory_iterator at(folder, error), end; !error && at != end; at.increment(error)) {
-        names.insert(at->path().filename().string());
-    }
-    require(!error, "list a folder");
-    return names;
-}
-
 bool is_plain_folder(const fs::path& path) {
     std::error_code error;
     return fs::is_directory(fs::symlink_status(path, error));
@@ -238,7 +215,7 @@ void plant_links() {
 exit_status run_in_fresh_folder(bytes input) {
     std::error_code error;
     require(fs::create_directory(the_places.run, error), "make the run's folder");
-    write_file(the_places.run / archive_name, input);
+    fuzz_files::write_new_file(the_places.run / archive_name, input);
     plant_links();
     require(::chdir(the_places.run.c_str()) == 0, "enter the run's folder");
     const char* const arguments[] = {archive_name};
@@ -255,31 +232,20 @@ void check_status(exit_status got, exit_status expected) {
     fuzz_checks::fail("exit status");
 }
 
-void remove_scratch() {
-    std::error_code ignored;
-    fs::remove_all(the_places.scratch, ignored);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // The tool talks on stdout; libFuzzer reports on stderr, which stays.
     require(std::freopen("/dev/null", "w", stdout) != nullptr, "silence stdout");
-    std::error_code error;
-    const fs::path temporary = fs::temp_directory_path(error);
-    require(!error, "find the temporary folder");
-    std::string pattern = (temporary / "zelmar-fuzz-XXXXXX").string();
-    require(::mkdtemp(pattern.data()) != nullptr, "make the scratch folder");
-    the_places.scratch = pattern;
+    the_places.scratch = fuzz_files::make_scratch_folder("zelmar-fuzz");
     the_places.sentinel = the_places.scratch / "sentinel";
     the_places.run = the_places.scratch / "run";
     the_places.extraction_folder = the_places.run / "data" / "game";
     const std::string_view sentinel = sentinel_text;
-    write_file(the_places.sentinel,
-               bytes(reinterpret_cast<const std::uint8_t*>(sentinel.data()), sentinel.size()));
-    the_places.home_folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    require(the_places.home_folder >= 0, "remember the starting folder");
-    std::atexit(remove_scratch);
+    fuzz_files::write_new_file(
+        the_places.sentinel,
+        bytes(reinterpret_cast<const std::uint8_t*>(sentinel.data()), sentinel.size()));
+    the_places.home_folder = fuzz_files::open_current_folder();
     return 0;
 }
 

@@ -3,21 +3,18 @@
 // the unpacker runs in that same, still empty folder. The lister must end with the unpacker's
 // exit status, and the entries it says unpacking writes before it ends must be the entries
 // the unpacker reports written, one progress line each.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <string_view>
 
 #include "decruncher/run.h"
 #include "fuzz_checks.h"
+#include "fuzz_files.h"
 #include "lister/run.h"
 
 namespace {
@@ -25,43 +22,19 @@ namespace {
 namespace fs = std::filesystem;
 using fuzz_checks::bytes;
 using fuzz_checks::require;
+using fuzz_files::contents_of;
 
 constexpr const char* archive_name = "game.pod";
 constexpr std::string_view progress_mark = "\rDecrunching file: ";
 
 // scratch/stdout takes both programs' output; scratch/run is made and removed for each input.
 struct places {
-    fs::path scratch;
     fs::path output;
     fs::path run;
     int home_folder = -1;
 };
 
 places the_places;
-
-std::string contents_of(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    require(in.good(), "open a file to read back");
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_archive(bytes input) {
-    const fs::path path = the_places.run / archive_name;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    require(fd >= 0, "create the archive");
-    const ssize_t written = ::write(fd, input.data(), input.size());
-    require(written == static_cast<ssize_t>(input.size()) && ::close(fd) == 0, "write the archive");
-}
-
-std::set<std::string> names_in(const fs::path& folder) {
-    std::set<std::string> names;
-    std::error_code error;
-    for (fs::directory_iterator at(folder, error), end; !error && at != end; at.increment(error)) {
-        names.insert(at->path().filename().string());
-    }
-    require(!error, "list a folder");
-    return names;
-}
 
 void start_output() {
     require(std::fflush(stdout) == 0 && ::ftruncate(::fileno(stdout), 0) == 0, "empty stdout");
@@ -87,12 +60,12 @@ const char* const arguments[] = {archive_name};
 lister::listing_outcome list_in_fresh_folder(bytes input) {
     std::error_code error;
     require(fs::create_directory(the_places.run, error), "make the run's folder");
-    write_archive(input);
+    fuzz_files::write_new_file(the_places.run / archive_name, input);
     require(::chdir(the_places.run.c_str()) == 0, "enter the run's folder");
     start_output();
     const lister::listing_outcome outcome = lister::run_lister(arguments);
     finish_output();
-    require(names_in(the_places.run) == std::set<std::string>{archive_name},
+    require(fuzz_files::names_in(the_places.run) == std::set<std::string>{archive_name},
             "the lister leaves nothing beside the archive");
     require(contents_of(the_places.run / archive_name) == std::string(input.begin(), input.end()),
             "the lister leaves the archive unchanged");
@@ -106,27 +79,15 @@ void compare(const lister::listing_outcome& forecast, int status, std::uint32_t 
     fuzz_checks::fail("the lister's forecast is not what the unpacker did");
 }
 
-void remove_scratch() {
-    std::error_code ignored;
-    fs::remove_all(the_places.scratch, ignored);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::error_code error;
-    const fs::path temporary = fs::temp_directory_path(error);
-    require(!error, "find the temporary folder");
-    std::string pattern = (temporary / "zelmar-fuzz-XXXXXX").string();
-    require(::mkdtemp(pattern.data()) != nullptr, "make the scratch folder");
-    the_places.scratch = pattern;
-    the_places.output = the_places.scratch / "stdout";
-    the_places.run = the_places.scratch / "run";
+    const fs::path scratch = fuzz_files::make_scratch_folder("zelmar-lister");
+    the_places.output = scratch / "stdout";
+    the_places.run = scratch / "run";
     // Both programs talk on stdout, which is read back; libFuzzer reports on stderr.
     require(std::freopen(the_places.output.c_str(), "w", stdout) != nullptr, "capture stdout");
-    the_places.home_folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    require(the_places.home_folder >= 0, "remember the starting folder");
-    std::atexit(remove_scratch);
+    the_places.home_folder = fuzz_files::open_current_folder();
     return 0;
 }
 

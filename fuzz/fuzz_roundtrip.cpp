@@ -9,7 +9,6 @@
 // with its top bit set plants a link there instead of a file (a link to a file outside the
 // tree, whose bytes must never reach an archive). A refused tree ends with the status of its
 // first problem in entry order, each problem being told in the same run.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -17,7 +16,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -25,11 +23,14 @@
 #include "cruncher/run.h"
 #include "decruncher/run.h"
 #include "fuzz_checks.h"
+#include "fuzz_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using fuzz_checks::require;
+using fuzz_files::contents_of;
+using fuzz_files::names_in;
 
 // Paths with '/' between components, and their bytes.
 using tree = std::map<std::string, std::string>;
@@ -124,12 +125,6 @@ std::string expected_archive(const tree& files, const std::string& comment) {
     return out;
 }
 
-std::string contents_of(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    require(in.good(), "open a file to compare");
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 tree files_below(const fs::path& root) {
     tree found;
     std::error_code error;
@@ -144,14 +139,6 @@ tree files_below(const fs::path& root) {
     }
     require(!error, "walk a tree");
     return found;
-}
-
-std::set<std::string> names_in(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& item : fs::directory_iterator(folder)) {
-        names.insert(item.path().filename().string());
-    }
-    return names;
 }
 
 fs::path the_run;
@@ -227,22 +214,14 @@ void check_stored(const packing_input& input) {
     require(files_below(the_run / "in") == input.files, "the packed tree is left as it was");
 }
 
-void remove_scratch() {
-    std::error_code ignored;
-    fs::remove_all(the_run.parent_path(), ignored);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     require(std::freopen("/dev/null", "w", stdout) != nullptr, "silence stdout");
-    std::string pattern = (fs::temp_directory_path() / "zelmar-roundtrip-XXXXXX").string();
-    require(::mkdtemp(pattern.data()) != nullptr, "make the scratch folder");
-    the_run = fs::path(pattern) / "run";
-    std::ofstream(fs::path(pattern) / "outside", std::ios::binary) << "FROM OUTSIDE THE TREE";
-    home_folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    require(home_folder >= 0, "remember the starting folder");
-    std::atexit(remove_scratch);
+    const fs::path scratch = fuzz_files::make_scratch_folder("zelmar-roundtrip");
+    the_run = scratch / "run";
+    std::ofstream(scratch / "outside", std::ios::binary) << "FROM OUTSIDE THE TREE";
+    home_folder = fuzz_files::open_current_folder();
     return 0;
 }
 
