@@ -16,7 +16,14 @@ namespace {
 struct agreement_case {
     const char* label;
     std::vector<entry> entries;
+    run_conditions conditions = {};  // for both runs
 };
+
+// Wine stores a name beyond ASCII on Linux only under a locale that can spell it; the UTF-8
+// test builds read names through UTF-8 (see code_page_cases.cpp).
+const run_conditions utf8_locale = {.environment = {{"LC_ALL", "C.UTF-8"}}};
+const run_conditions utf8_code_page = {.environment = {{"LC_ALL", "C.UTF-8"}},
+                                       .utf8_code_page = true};
 
 std::vector<entry> mixed_case_names() {
     std::vector<entry> entries;
@@ -37,11 +44,19 @@ const agreement_case agreement_cases[] = {
     {"a_bar_in_a_file", {{"ok", "1"}, {"a|b", "2"}}},
     {"a_quote_and_angle_brackets", {{"ok", "1"}, {"a\"b", "2"}, {"<c>", "3"}}},
     {"a_control_byte_in_a_folder", {{"x\x1f\\y", "1"}}},
-    {"letters_beyond_ascii_in_two_cases", {{"\xe9", "1"}, {"\xc9\\x", "2"}}},
+    {"letters_beyond_ascii_in_two_cases", {{"\xe9", "1"}, {"\xc9\\x", "2"}}, utf8_locale},
+    {"letters_beyond_ascii_under_the_utf8_code_page",
+     {{"caf\xc3\xa9", "1"},
+      {"CAF\xc3\x89\\x", "2"},
+      {"\xc3\xa9t\xc3\xa9", "3"},
+      {"\xc3\x89T\xc3\x89", "4"}},
+     utf8_code_page},
     {"a_dot_for_a_file_name", {{"ok", "1"}, {"a\\.", "2"}}},
     {"a_clash_deep_down", {{"a\\b\\c", "1"}, {"A\\B", "2"}}},
     {"many_names_in_mixed_case", mixed_case_names()},
 };
+
+void PrintTo(const agreement_case& c, std::ostream* os) { *os << c.label; }
 
 class agreement : public testing::TestWithParam<agreement_case> {};
 
@@ -70,8 +85,13 @@ TEST_P(agreement, the_lister_foresees_the_unpackers_run) {
     ASSERT_TRUE(pod_writer::write_file((listed.path() / "x.pod").string(), archive));
     ASSERT_TRUE(pod_writer::write_file((unpacked.path() / "x.pod").string(), archive));
 
-    const program_run forecast = run_program(program::lister, {"x.pod"}, listed.path());
-    const program_run run = run_program(program::decruncher, {"x.pod"}, unpacked.path());
+    const run_conditions& conditions = GetParam().conditions;
+    if (!program_available(program::lister, conditions)) {
+        GTEST_SKIP() << "a case for the UTF-8 test builds of Windows";
+    }
+    const program_run forecast = run_program(program::lister, {"x.pod"}, listed.path(), conditions);
+    const program_run run =
+        run_program(program::decruncher, {"x.pod"}, unpacked.path(), conditions);
 
     EXPECT_EQ(forecast.status, run.status);
     EXPECT_EQ(written_in_verdict(forecast.out), count_of(run.out, "\rDecrunching file: "));
