@@ -1,6 +1,8 @@
 // Win32 names: how a stored name reads to the file functions, and the path rules.
 #include "platform/names.h"
 
+#include <windows.h>
+
 #include "code_page.h"
 
 // ntdll's own upper-casing, which the file systems compare names with; there since Windows NT.
