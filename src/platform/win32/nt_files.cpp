@@ -17,6 +17,13 @@ bool counted(std::wstring_view name, UNICODE_STRING& text) {
     return true;
 }
 
+// One of the file's records, as the system keeps it.
+template <typename record>
+bool query(HANDLE file, FILE_INFORMATION_CLASS kind, record& answer) {
+    IO_STATUS_BLOCK status;
+    return succeeded(NtQueryInformationFile(file, &status, &answer, sizeof answer, kind));
+}
+
 }  // namespace
 
 NTSTATUS open_in_folder(HANDLE folder, std::wstring_view name, const relative_open& how,
@@ -36,34 +43,22 @@ NTSTATUS open_in_folder(HANDLE folder, std::wstring_view name, const relative_op
 }
 
 bool attributes_of(HANDLE file, ULONG& attributes) {
-    IO_STATUS_BLOCK status;
     FILE_ATTRIBUTE_TAG_INFORMATION kind;
-    if (!succeeded(NtQueryInformationFile(file, &status, &kind, sizeof kind,
-                                          FileAttributeTagInformation))) {
-        return false;
-    }
+    if (!query(file, FileAttributeTagInformation, kind)) return false;
     attributes = kind.FileAttributes;
     return true;
 }
 
 bool file_number_of(HANDLE file, std::uint64_t& number) {
-    IO_STATUS_BLOCK status;
     FILE_INTERNAL_INFORMATION internal;
-    if (!succeeded(NtQueryInformationFile(file, &status, &internal, sizeof internal,
-                                          FileInternalInformation))) {
-        return false;
-    }
+    if (!query(file, FileInternalInformation, internal)) return false;
     number = static_cast<std::uint64_t>(internal.IndexNumber.QuadPart);
     return true;
 }
 
 bool facts_of(HANDLE file, file_facts& facts) {
-    IO_STATUS_BLOCK status;
     FILE_NETWORK_OPEN_INFORMATION open;
-    if (!succeeded(NtQueryInformationFile(file, &status, &open, sizeof open,
-                                          FileNetworkOpenInformation))) {
-        return false;
-    }
+    if (!query(file, FileNetworkOpenInformation, open)) return false;
     facts = {open.FileAttributes, static_cast<std::uint64_t>(open.EndOfFile.QuadPart),
              open.ChangeTime.QuadPart};
     return true;
