@@ -22,11 +22,12 @@ enum class link_policy { follow, refuse };
 // Enters an existing folder given by a path (the folder the archive lies in).
 [[nodiscard]] bool enter_folder(const std::string& path);
 
-// A way back to a folder: a descriptor where the platform can enter one; else its full path,
-// with a handle that keeps the folder where it is and confirms each return.
+// A way back to a folder: a descriptor where the platform can enter one; else its full path as
+// the system stores it (UTF-16, which no code page can lose), with a handle that keeps the
+// folder where it is and confirms each return.
 struct folder_mark {
     handle folder;
-    std::string path;
+    std::u16string path;
 };
 
 [[nodiscard]] bool remember_current_folder(folder_mark& mark);

@@ -6,6 +6,7 @@
 // none of the fullwidth letters (U+FF41 and on) and dots (U+FF0E, U+FF0F).
 #include "cli_case.h"
 #include "expected_packer_output.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -100,5 +101,24 @@ const cli_case argument_cases[] = {
      .platforms = runs_on::windows_only},
 };
 INSTANTIATE_TEST_SUITE_P(windows_arguments, cli, testing::ValuesIn(argument_cases), name_of_case);
+
+// The unpacker goes back to its extraction folder between entries of different folders. Read
+// through the 8-bit call, a current folder whose name the code page cannot hold (U+0142 under
+// 1252) came back as a look-alike, and every later folder failed with "can't write".
+TEST(windows_current_folder, one_the_code_page_cannot_spell_is_returned_to) {
+    if (!testing_windows_build()) GTEST_SKIP() << "POSIX returns to a folder by its descriptor";
+    scratch_folder scratch;
+    const std::filesystem::path here = scratch.path() / "w\xc5\x82";
+    std::filesystem::create_directory(here);
+    ASSERT_TRUE(pod_writer::write_file((here / "x.pod").string(),
+                                       archive_of({{"a\\f", "1"}, {"b\\g", "2"}, {"h", "3"}})));
+
+    const program_run run = run_program(program::decruncher, {"x.pod"}, here);
+
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(contents_of(here / "data/x/a/f"), "1");
+    EXPECT_EQ(contents_of(here / "data/x/b/g"), "2");
+    EXPECT_EQ(contents_of(here / "data/x/h"), "3");
+}
 
 }  // namespace

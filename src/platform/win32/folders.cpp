@@ -41,19 +41,6 @@ bool stands_in(std::uint64_t held) {
     return same;
 }
 
-// What the handle itself is: a folder, a file, or a reparse point opened as such. The native
-// call, as GetFileInformationByHandleEx came only with Vista.
-bool attributes_of(HANDLE opened, ULONG& attributes) {
-    IO_STATUS_BLOCK status;
-    FILE_ATTRIBUTE_TAG_INFORMATION kind;
-    if (NtQueryInformationFile(opened, &status, &kind, sizeof kind, FileAttributeTagInformation) <
-        0) {
-        return false;
-    }
-    attributes = kind.FileAttributes;
-    return true;
-}
-
 open_status enter_held_folder(HANDLE folder, const std::string& name) {
     ULONG attributes = 0;
     std::uint64_t held = 0;
@@ -100,11 +87,13 @@ open_status make_and_enter_folder(const std::string& name, link_policy links) {
 bool enter_folder(const std::string& path) { return SetCurrentDirectoryA(path.c_str()) != 0; }
 
 bool remember_current_folder(folder_mark& mark) {
-    // Asked for its size first: the path may be longer than the classic 260 characters.
-    const DWORD needed = GetCurrentDirectoryA(0, nullptr);
+    // Wide: the 8-bit call would hand over a look-alike or '?' for a character of the path the
+    // code page cannot hold, and the way back would be lost. Asked for its size first: the path
+    // may be longer than the classic 260 characters.
+    const DWORD needed = GetCurrentDirectoryW(0, nullptr);
     if (needed == 0) return false;
-    std::string path(needed, '\0');
-    const DWORD length = GetCurrentDirectoryA(needed, path.data());
+    std::wstring path(needed, L'\0');
+    const DWORD length = GetCurrentDirectoryW(needed, path.data());
     if (length == 0 || length >= needed) return false;
     path.resize(length);
     // Held for the whole run, so the path keeps naming this folder; the user's own links on
@@ -112,14 +101,15 @@ bool remember_current_folder(folder_mark& mark) {
     const HANDLE folder = hold_folder(".", 0);
     if (folder == INVALID_HANDLE_VALUE) return false;
     mark.folder = handle_of(folder);
-    mark.path = std::move(path);
+    mark.path.assign(path.begin(), path.end());
     return true;
 }
 
 bool return_to_folder(const folder_mark& mark) {
     std::uint64_t held = 0;
+    const std::wstring path(mark.path.begin(), mark.path.end());
     const bool back = file_number_of(native(mark.folder), held) &&
-                      SetCurrentDirectoryA(mark.path.c_str()) && stands_in(held);
+                      SetCurrentDirectoryW(path.c_str()) && stands_in(held);
     let_go_below();
     return back;
 }
