@@ -126,9 +126,10 @@ reopen_status open_file_in(handle folder, const std::string& name, const item_st
     }
     file_facts facts;
     std::uint64_t number = 0;
-    if (GetFileType(opened) != FILE_TYPE_DISK || !facts_of(opened, facts) ||
-        !file_number_of(opened, number) || (facts.attributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
-        number != seen.identity.file || !matches(facts, seen)) {
+    // One name opened relative to a folder on a disk: no device or pipe can answer it.
+    if (!facts_of(opened, facts) || !file_number_of(opened, number) ||
+        (facts.attributes & FILE_ATTRIBUTE_REPARSE_POINT) || number != seen.identity.file ||
+        !matches(facts, seen)) {
         CloseHandle(opened);
         return reopen_status::changed;
     }

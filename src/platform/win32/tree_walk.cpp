@@ -31,10 +31,12 @@ HANDLE open_users_folder(const std::string& path) {
                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
-// Backup semantics open a file as readily as a folder: only a folder is kept.
+// Backup semantics open a file as readily as a folder: only a folder on a disk is kept. Every
+// item below is opened relative to it, so the disk is the same for all of them.
 bool is_held_folder(HANDLE folder, file_identity& identity) {
     BY_HANDLE_FILE_INFORMATION information;
-    if (!GetFileInformationByHandle(folder, &information) ||
+    if (GetFileType(folder) != FILE_TYPE_DISK ||
+        !GetFileInformationByHandle(folder, &information) ||
         !(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
         return false;
     }
@@ -80,15 +82,9 @@ void add_items(const unsigned char* entries, std::uint64_t volume,
 }  // namespace
 
 bool open_tree_root(const std::string& path, handle& folder, item_stamp& stamp) {
-    const HANDLE opened = open_users_folder(path);
-    if (opened == INVALID_HANDLE_VALUE) return false;
     // Only its identity is ever compared: a folder's size and times tell nothing here.
     file_identity identity;
-    if (!is_held_folder(opened, identity)) {
-        CloseHandle(opened);
-        return false;
-    }
-    folder = handle_of(opened);
+    if (!open_folder_of_archive(path, folder, identity)) return false;
     stamp = {identity, 0, 0};
     return true;
 }
