@@ -6,10 +6,6 @@
 namespace platform {
 namespace {
 
-char16_t upcase_ascii(char16_t unit) {
-    return unit >= u'a' && unit <= u'z' ? static_cast<char16_t>(unit - u'a' + u'A') : unit;
-}
-
 // Each unit in the form UTF-8 gives its value (a surrogate too, on its own): one byte for
 // ASCII, so keys stay small, and no key is the start of another unit's, so two keys are equal
 // only when their texts are.
@@ -30,7 +26,7 @@ void append_key_unit(std::string& key, char16_t unit) {
 }  // namespace
 
 const path_style windows_style_without_code_page = {"\\/", '\\',    true,
-                                                    true,  nullptr, &upcase_ascii};
+                                                    true,  nullptr, &windows_names::upper_ascii};
 
 bool read_component(std::string_view component, const path_style& style, std::u16string& text) {
     if (style.read_name) return style.read_name(component, text);

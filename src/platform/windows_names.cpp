@@ -1,11 +1,12 @@
 #include "windows_names.h"
 
 namespace platform::windows_names {
-namespace {
 
-char16_t upper_ascii(char16_t c) {
-    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
+char16_t upper_ascii(char16_t unit) {
+    return unit >= u'a' && unit <= u'z' ? static_cast<char16_t>(unit - u'a' + u'A') : unit;
 }
+
+namespace {
 
 bool equals_ignoring_case(std::u16string_view a, std::u16string_view b) {
     if (a.size() != b.size()) return false;

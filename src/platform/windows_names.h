@@ -8,6 +8,10 @@
 
 namespace platform::windows_names {
 
+// The letter in upper case where it is an ASCII one: how device names are matched, and the
+// folding that holds under every code page.
+[[nodiscard]] char16_t upper_ascii(char16_t unit);
+
 // CON, PRN, AUX, NUL, CONIN$, CONOUT$, COM1-9 and LPT1-9 (the superscripts one, two and three
 // count as digits), in any letter case: Windows opens the device for these whatever
 // extension, trailing dots or blanks follow.
