@@ -100,6 +100,8 @@ std::string stored_path_of(const walked_tree& tree, std::span<const std::uint32_
 // on the way to folder that the chain does not hold yet.
 std::optional<failure> hold_folders_to(const walked_tree& tree, std::uint32_t folder,
                                        folder_chain& chain) {
+    // Files are stored in name order, so most lie in the folder the one before lay in.
+    if (chain.folders.back() == folder) return {};
     const std::vector<std::uint32_t> way = folders_down_to(tree, folder);
     std::size_t shared = 0;
     while (shared < way.size() && shared < chain.folders.size() &&
