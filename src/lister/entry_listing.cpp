@@ -10,7 +10,9 @@ namespace {
 // when the directory runs past the end; the listing shows as many as there are.
 void list_entries(pod::pod_archive& archive, std::uint32_t inside, unpacking_forecast& forecast,
                   first_lines<entry_finding>& past_the_end) {
-    for (std::uint32_t number = 1; number <= inside; ++number) {
+    // Counted from 0: a number from 1 to inside would wrap at the largest count.
+    for (std::uint32_t index = 0; index < inside; ++index) {
+        const std::uint32_t number = index + 1;
         pod::pod_entry entry;
         if (pod::read_next_entry(archive, entry) != pod::read_status::ok) {
             forecast_stop_before(forecast, finding::directory_unreadable, number);
