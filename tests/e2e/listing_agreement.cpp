@@ -4,6 +4,7 @@
 // and the number of entries written (the unpacker's progress lines). Natively this holds the
 // POSIX model to the disk; against the Windows builds, the Windows model to the system's own.
 #include <cstdlib>
+#include <optional>
 
 #include "cli_case.h"
 #include "scratch_folder.h"
@@ -69,14 +70,14 @@ std::size_t count_of(std::string_view text, std::string_view mark) {
     return count;
 }
 
-// The entries the lister says unpacking writes, read from its verdict.
-std::size_t written_in_verdict(const std::string& output) {
+// The entries the lister says unpacking writes, read from its verdict; none without one.
+std::optional<std::size_t> written_in_verdict(const std::string& output) {
     for (const std::string_view lead : {"would write every entry, ", "would write "}) {
         if (const auto at = output.find(lead); at != std::string::npos) {
             return std::strtoul(output.c_str() + at + lead.size(), nullptr, 10);
         }
     }
-    return 0;
+    return std::nullopt;
 }
 
 TEST_P(agreement, the_lister_foresees_the_unpackers_run) {
@@ -94,7 +95,9 @@ TEST_P(agreement, the_lister_foresees_the_unpackers_run) {
         run_program(program::decruncher, {"x.pod"}, unpacked.path(), conditions);
 
     EXPECT_EQ(forecast.status, run.status);
-    EXPECT_EQ(written_in_verdict(forecast.out), count_of(run.out, "\rDecrunching file: "));
+    const std::optional<std::size_t> written = written_in_verdict(forecast.out);
+    ASSERT_TRUE(written.has_value()) << forecast.out;
+    EXPECT_EQ(*written, count_of(run.out, "\rDecrunching file: "));
     EXPECT_EQ(list_tree(listed.path()), (std::map<std::string, std::string>{{"x.pod", archive}}));
 }
 
