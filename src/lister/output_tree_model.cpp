@@ -46,13 +46,6 @@ void make_room(modelled_tree& tree) {
 
 }  // namespace
 
-std::optional<item_id> find_item(const modelled_tree& tree, item_id folder, std::string_view key) {
-    if (tree.index.empty()) return std::nullopt;
-    const item_id held = tree.index[slot_for(tree, folder, key)];
-    if (held == 0) return std::nullopt;
-    return held;
-}
-
 placed_item find_or_add_item(modelled_tree& tree, item_id folder, std::string_view key,
                              item_kind kind, std::uint32_t entry) {
     make_room(tree);

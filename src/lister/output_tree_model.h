@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,9 +29,6 @@ struct modelled_tree {
     std::string keys;            // every key, back to back
     std::vector<item_id> index;  // open addressing by folder and key; 0 marks a free slot
 };
-
-[[nodiscard]] std::optional<item_id> find_item(const modelled_tree& tree, item_id folder,
-                                               std::string_view key);
 
 // The item filed under key in folder; where there is none, one is added, of kind and made by
 // entry, in the same look-up. A key is at most 255 bytes.

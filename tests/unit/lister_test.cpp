@@ -23,30 +23,33 @@ std::string key_of(std::uint32_t n) {
 TEST(output_tree_model, finds_each_item_by_folder_and_key_however_many) {
     lister::modelled_tree tree;
     std::vector<lister::item_id> folders;
-    // Enough items to make the index grow several times.
+    std::vector<lister::item_id> ids;
+    const auto folder_of = [&](std::uint32_t n) {
+        return n < 100 ? lister::extraction_folder : folders[n % 100];
+    };
+    // Enough items to make the index grow several times; each is new where it is added.
     for (std::uint32_t n = 0; n < 5000; ++n) {
-        const std::string key = key_of(n);
-        const lister::item_id in = n < 100 ? lister::extraction_folder : folders[n % 100];
-        ASSERT_FALSE(lister::find_item(tree, in, key)) << n;
         const lister::placed_item placed =
-            lister::find_or_add_item(tree, in, key, lister::item_kind::folder, n);
+            lister::find_or_add_item(tree, folder_of(n), key_of(n), lister::item_kind::folder, n);
         ASSERT_TRUE(placed.added) << n;
+        ids.push_back(placed.id);
         if (n < 100) folders.push_back(placed.id);
     }
+    // Each is found again, under its own folder and key, with the entry that made it.
     for (std::uint32_t n = 0; n < 5000; ++n) {
-        const lister::item_id in = n < 100 ? lister::extraction_folder : folders[n % 100];
-        const auto found = lister::find_item(tree, in, key_of(n));
-        ASSERT_TRUE(found) << n;
-        EXPECT_EQ(lister::entry_of(tree, *found), n);
         const lister::placed_item again =
-            lister::find_or_add_item(tree, in, key_of(n), lister::item_kind::file, 0);
-        EXPECT_FALSE(again.added);
-        EXPECT_EQ(again.id, *found);
+            lister::find_or_add_item(tree, folder_of(n), key_of(n), lister::item_kind::file, 0);
+        EXPECT_FALSE(again.added) << n;
+        EXPECT_EQ(again.id, ids[n]);
+        EXPECT_EQ(lister::entry_of(tree, again.id), n);
     }
     EXPECT_EQ(tree.items.size(), 5000u);
-    // "k100" is filed in the first folder only.
-    EXPECT_FALSE(lister::find_item(tree, folders[1], "k100"));
-    EXPECT_FALSE(lister::find_item(tree, lister::extraction_folder, "k100"));
+    // "k100" is filed in the first folder only: elsewhere it is a new item.
+    EXPECT_TRUE(
+        lister::find_or_add_item(tree, folders[1], "k100", lister::item_kind::file, 0).added);
+    EXPECT_TRUE(lister::find_or_add_item(tree, lister::extraction_folder, "k100",
+                                         lister::item_kind::file, 0)
+                    .added);
     lister::set_entry(tree, folders[7], 42);
     EXPECT_EQ(lister::entry_of(tree, folders[7]), 42u);
     EXPECT_EQ(lister::kind_of(tree, folders[7]), lister::item_kind::folder);
@@ -81,7 +84,8 @@ const platform::path_style posix = {"/", '/', false, false, nullptr, nullptr};
 const platform::path_style windows = code_page::windows_style(&code_page::read_1252);
 const platform::path_style windows_932 = code_page::windows_style(&code_page::read_932);
 
-// An entry whose data lies inside an archive of archive_length bytes, unless it is far.
+// An entry whose data lies inside an archive of archive_length bytes, unless it is far; sizes
+// differ with the name, so the bytes counted tell which entries were.
 constexpr std::uint64_t archive_length = 1000;
 constexpr std::string_view far_prefix = "far:";
 
@@ -90,7 +94,7 @@ pod::pod_entry entry_named(std::string_view name) {
     const bool far = name.starts_with(far_prefix);
     EXPECT_TRUE(pod::set_name(entry, far ? name.substr(far_prefix.size()) : name));
     entry.offset = far ? 998 : 84;
-    entry.size = 4;
+    entry.size = static_cast<std::uint32_t>(pod::name_of(entry).size()) + 3;
     return entry;
 }
 
@@ -216,7 +220,9 @@ TEST_P(forecast, stops_where_the_unpacker_does_and_notes_what_it_would_meet) {
         lister::forecast_entry(made, entry_named(c.names[n]), n + 1);
     }
     EXPECT_EQ(made.entries_written, c.written);
-    EXPECT_EQ(made.bytes_written, 4u * c.written);
+    std::uint64_t bytes = 0;
+    for (std::uint32_t n = 0; n < c.written; ++n) bytes += entry_named(c.names[n]).size;
+    EXPECT_EQ(made.bytes_written, bytes);
     ASSERT_EQ(made.stop.has_value(), c.stop.has_value());
     if (c.stop) {
         EXPECT_EQ((noted{made.stop->entry, made.stop->what, made.stop->other_entry}), *c.stop);
