@@ -34,6 +34,8 @@ else
     bash tests/release/check_reproducible.sh build/release build/release-again
     echo "== release: the .deb"
     bash tests/release/check_deb.sh build/release/dist/*.deb
+    echo "== install: cmake --install after a fresh build"
+    bash tests/release/check_install.sh build/install-check
 fi
 echo "== release: the zip, unpacked into build/shipped"
 bash tests/release/check_zip.sh build/release/dist/*.zip build/shipped
