@@ -34,9 +34,8 @@ if [[ $only == windows ]]; then
 else
     echo "== release: made twice and compared"
     bash tests/release/check_reproducible.sh build/release build/release-again
-    echo "== release: the .deb"
-    bash tests/release/check_deb.sh build/release/dist/*.deb
-    echo "== release: the .deb check leaves an installed copy as it was"
+    echo "== release: the .deb, checked where an earlier version is installed, which stays"
+    # Runs tests/release/check_deb.sh there.
     bash tests/release/check_deb_keeps_installed.sh build/release/dist/*.deb
     echo "== install: cmake --install after a fresh build"
     bash tests/release/check_install.sh build/install-check

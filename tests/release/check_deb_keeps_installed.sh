@@ -20,6 +20,9 @@ fail() {
 }
 
 if ! $inside; then
+    # What check_deb.sh needs, put on the machine, as in the throwaway root it would not last.
+    source "$root/scripts/lib/install-packages.sh"
+    ensure_installed lintian:lintian man:man-db
     scratch=$(mktemp -d)
     trap 'rm -rf "$scratch"' EXIT
     # The same package at an earlier version.
