@@ -44,6 +44,11 @@ function(zelmar_install_linux_files)
   zelmar_gzip(${ZELMAR_PACKAGING_DIR}/changelog ${ZELMAR_PACKAGING_DIR}/changelog.gz)
   list(APPEND outputs ${ZELMAR_PACKAGING_DIR}/changelog.gz)
   add_custom_target(zelmar_packaging_files ALL DEPENDS ${outputs})
+  # Whatever build made the programs made what is installed with them, so `cmake --install`
+  # works after a build of the programs alone (scripts/demo.sh builds just those).
+  foreach(program IN LISTS ZELMAR_PROGRAMS)
+    add_dependencies(${program} zelmar_packaging_files)
+  endforeach()
   install(FILES ${ZELMAR_PACKAGING_DIR}/changelog.gz DESTINATION ${docdir})
   install(FILES LICENSE DESTINATION ${docdir} RENAME copyright)
   install(FILES README.md DESTINATION ${docdir})

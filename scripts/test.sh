@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test:
 #   - the release, made twice in clean builds and compared byte for byte; its .deb checked by
-#     lintian, installed, run on the demo archive and purged; its zip checked and unpacked, so
+#     lintian, installed, run on the demo archive and purged in a throwaway root, so the
+#     machine's packages stay as they were (which a check of its own shows); `cmake --install`
+#     after a fresh build of the programs; the release's zip checked and unpacked, so
 #     the Windows run below uses the very exes the zip ships; those exes' imports, header and
 #     manifest checked against what Windows XP SP3 and later need;
 #   - the native suite, whose end-to-end cases also run against those exes under 32-bit Wine in
@@ -32,8 +34,11 @@ if [[ $only == windows ]]; then
 else
     echo "== release: made twice and compared"
     bash tests/release/check_reproducible.sh build/release build/release-again
-    echo "== release: the .deb"
-    bash tests/release/check_deb.sh build/release/dist/*.deb
+    echo "== release: the .deb, checked where an earlier version is installed, which stays"
+    # Runs tests/release/check_deb.sh there.
+    bash tests/release/check_deb_keeps_installed.sh build/release/dist/*.deb
+    echo "== install: cmake --install after a fresh build"
+    bash tests/release/check_install.sh build/install-check
 fi
 echo "== release: the zip, unpacked into build/shipped"
 bash tests/release/check_zip.sh build/release/dist/*.zip build/shipped

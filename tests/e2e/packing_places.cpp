@@ -75,6 +75,7 @@ TEST(packing_places, an_earlier_archive_the_user_may_not_write_stays) {
 
     const program_run run =
         run_program(program::cruncher, {"x.pod", "in"}, work, {.ordinary_user = true});
+    if (!run.not_started.empty()) GTEST_SKIP() << run.not_started;
 
     EXPECT_EQ(run.status, 4) << run.out;
     EXPECT_EQ(after_banner(run), std::string("\n") + expected_packer::cannot_write);

@@ -1,7 +1,6 @@
 #include "program_process.h"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -13,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <thread>
@@ -20,6 +20,7 @@
 #include "expected_lister_output.h"
 #include "expected_output.h"
 #include "expected_packer_output.h"
+#include "ordinary_user.h"
 #include "scratch_folder.h"
 
 namespace {
@@ -103,9 +104,6 @@ bool set_up_output(const std::filesystem::path& out_file, output_to output) {
     return out >= 0 && ::dup2(out, 1) >= 0;
 }
 
-// The user and group of least privilege.
-constexpr uid_t nobody = 65534;
-
 // Makes descriptor 0 the null device, or leaves it closed; false when that fails.
 bool set_up_input(bool closed) {
     if (closed) return ::close(0) == 0 || errno == EBADF;
@@ -118,6 +116,10 @@ void reset_signals() {
     for (const int signal_number : {SIGINT, SIGHUP, SIGTERM, SIGQUIT, SIGPIPE, SIGXFSZ}) {
         ::signal(signal_number, SIG_DFL);
     }
+}
+
+bool as_ordinary_user(const run_conditions& conditions) {
+    return conditions.ordinary_user && ::geteuid() == 0;
 }
 
 [[noreturn]] void become_program(const std::vector<std::string>& command,
@@ -145,10 +147,7 @@ void reset_signals() {
     for (const auto& [name, value] : conditions.environment) {
         ::setenv(name.c_str(), value.c_str(), 1);
     }
-    if (conditions.ordinary_user && ::geteuid() == 0 &&
-        (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)) {
-        ::_exit(127);
-    }
+    if (as_ordinary_user(conditions) && !become_ordinary_user()) ::_exit(127);
     std::vector<char*> argv;
     for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
     argv.push_back(nullptr);
@@ -190,6 +189,12 @@ program_run run_child(program which, const std::vector<std::string>& arguments,
                       const std::function<bool()>& triggered = {},
                       const std::function<void(pid_t)>& at_trigger = {}) {
     std::vector<std::string> command = command_of(which, conditions);
+    program_run run;
+    std::optional<scratch_folder> program_copy;
+    if (as_ordinary_user(conditions)) {
+        run.not_started = run_from_copy(command, program_copy.emplace().path());
+        if (!run.not_started.empty()) return run;
+    }
     command.insert(command.end(), arguments.begin(), arguments.end());
     // The captured streams live in a folder of their own, so they are not part of the working
     // folder's tree, and go with it when the run is read.
@@ -198,7 +203,6 @@ program_run run_child(program which, const std::vector<std::string>& arguments,
     const std::filesystem::path err_file = streams.path() / "stderr";
     const pid_t child = ::fork();
     if (child == 0) become_program(command, working_folder, out_file, err_file, conditions);
-    program_run run;
     if (child > 0) wait_for(child, run, triggered, at_trigger);
     run.out = read_whole_file(out_file);
     run.err = read_whole_file(err_file);

@@ -12,9 +12,10 @@
 struct program_run {
     std::string out;  // standard output, byte for byte
     std::string err;
-    int status = -1;         // exit status, or -1 when the child did not exit normally
-    int signal = 0;          // the signal that ended the child, if one did
-    bool triggered = false;  // its trigger file held bytes while it ran (see below)
+    int status = -1;          // exit status, or -1 when the child did not exit normally
+    int signal = 0;           // the signal that ended the child, if one did
+    bool triggered = false;   // its trigger file held bytes while it ran (see below)
+    std::string not_started;  // why the program could not be started at all; empty when it ran
 };
 
 // Where the program's standard output goes.
@@ -35,7 +36,8 @@ struct run_conditions {
     // beside the one under test, its name ending in "_utf8.exe".
     bool utf8_code_page = false;
     // Run as an ordinary user (nobody) when the tests run as root, who may write any file:
-    // POSIX builds only. The working folder must let that user in.
+    // POSIX builds only. The working folder must let that user in; the program runs from a copy
+    // in a scratch folder, as the folders of the build may be closed to that user.
     bool ordinary_user = false;
 };
 

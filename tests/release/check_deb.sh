@@ -3,52 +3,60 @@
 # program has a manual page with its synopsis and the README's table of its exit statuses, the
 # installed lister foresees that the demo archive unpacks whole, and the installed unpacker
 # unpacks it in a clean folder into the expected tree, from which the installed packer makes
-# the same archive again. The package is purged again however
-# the check ends.
+# the same archive again; purged, it leaves no program behind.
 #   tests/release/check_deb.sh PACKAGE.deb
+# It is installed and purged in a throwaway root (tests/release/in_throwaway_root.sh), so the
+# machine's own packages, an installed copy of this one among them, stay as they were.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+inside=false
+if [[ $1 == --inside ]]; then
+    inside=true
+    shift
+fi
 deb=$(realpath "$1")
-source "$root/scripts/lib/install-packages.sh"
-want=()
-command -v lintian >/dev/null 2>&1 || want+=(lintian)
-command -v man >/dev/null 2>&1 || want+=(man-db)
-install_packages "${want[@]}"
-
 package=$(dpkg-deb --field "$deb" Package)
 scratch=$(mktemp -d)
-# Through apt, which waits for a package database that another job on the machine holds.
-apt_quietly() {
-    DEBIAN_FRONTEND=noninteractive apt-get -y -q -o DPkg::Lock::Timeout=600 "$@" \
-        </dev/null >"$scratch/apt.txt" 2>&1 || { cat "$scratch/apt.txt" >&2 && return 1; }
-}
-purge_package() {
-    ! dpkg-query -W "$package" >/dev/null 2>&1 || apt_quietly purge "$package"
-}
-clean_up() {
-    purge_package || true
-    rm -rf "$scratch"
-}
-trap clean_up EXIT
+trap 'rm -rf "$scratch"' EXIT
 
 fail() {
     echo "deb: $*" >&2
     exit 1
 }
 
-lintian_status=0
-lintian "$deb" 2>/dev/null >"$scratch/lintian.txt" || lintian_status=$?
-if [[ -s $scratch/lintian.txt ]]; then
-    echo "deb: lintian says:"
-    cat "$scratch/lintian.txt"
-else
-    echo "deb: lintian has nothing to say"
+if ! $inside; then
+    source "$root/scripts/lib/install-packages.sh"
+    want=()
+    command -v lintian >/dev/null 2>&1 || want+=(lintian)
+    command -v man >/dev/null 2>&1 || want+=(man-db)
+    install_packages "${want[@]}"
+    lintian_status=0
+    lintian "$deb" 2>/dev/null >"$scratch/lintian.txt" || lintian_status=$?
+    if [[ -s $scratch/lintian.txt ]]; then
+        echo "deb: lintian says:"
+        cat "$scratch/lintian.txt"
+    else
+        echo "deb: lintian has nothing to say"
+    fi
+    ! grep -q '^E:' "$scratch/lintian.txt" || fail "lintian reports errors"
+    [[ $lintian_status == 0 ]] || fail "lintian ended with status $lintian_status"
+    status=0
+    bash "$root/tests/release/in_throwaway_root.sh" --share "$(dirname "$deb")" \
+        bash "$root/tests/release/check_deb.sh" --inside "$deb" || status=$?
+    exit $status
 fi
-! grep -q '^E:' "$scratch/lintian.txt" || fail "lintian reports errors"
-[[ $lintian_status == 0 ]] || fail "lintian ended with status $lintian_status"
 
+# dpkg alone: in the throwaway root nothing else holds the package database, and the package
+# needs only what the machine that built it has.
+dpkg_quietly() {
+    dpkg "$@" </dev/null >"$scratch/dpkg.txt" 2>&1 || { cat "$scratch/dpkg.txt" >&2 && return 1; }
+}
+purge_package() {
+    ! dpkg-query -W "$package" >/dev/null 2>&1 || dpkg_quietly --purge "$package"
+}
+# From nothing, as a new user installs it.
 purge_package
-apt_quietly install --no-install-recommends "$deb"
+dpkg_quietly --install "$deb"
 
 # Rows of a program's exit-status table in the README, as "status meaning", code marks dropped:
 # the table under "## Exit statuses of PROGRAM", or under "## Exit statuses" for the unpacker.
@@ -103,4 +111,5 @@ purge_package
 for program in $programs; do
     [[ ! -e /usr/bin/$program ]] || fail "purging the package left $program behind"
 done
-echo "deb: installed, listed and unpacked the demo archive and packed it again, purged"
+echo "deb: installed, listed and unpacked the demo archive and packed it again, purged," \
+    "in a throwaway root"

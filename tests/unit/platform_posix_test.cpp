@@ -56,11 +56,12 @@ TEST(platform_posix, file_the_user_may_not_write_stays) {
     std::filesystem::permissions(path, std::filesystem::perms::owner_read);
     const pid_t child = ::fork();
     if (child == 0) {
-        const bool ordinary = ::geteuid() != 0 || (::setgid(65534) == 0 && ::setuid(65534) == 0);
+        // Into the folder first, as root: the folders above it may be closed to that user.
+        const bool ordinary = ::chdir(scratch.path().c_str()) == 0 &&
+                              (::geteuid() != 0 || (::setgid(65534) == 0 && ::setuid(65534) == 0));
         platform::handle file;
-        const bool refused =
-            ordinary && ::chdir(scratch.path().c_str()) == 0 &&
-            platform::create_output_file("read_only", {}, file) == platform::open_status::failed;
+        const bool refused = ordinary && platform::create_output_file("read_only", {}, file) ==
+                                             platform::open_status::failed;
         ::_exit(refused ? 0 : 1);
     }
     int status = -1;
