@@ -56,7 +56,7 @@ endfunction()
 
 if(WIN32)
   install(TARGETS ${ZELMAR_PROGRAMS} RUNTIME DESTINATION .)
-  zelmar_install_windows_text(README.md README.txt)
+  zelmar_install_windows_text(docs/windows-guide.txt README.txt)
   zelmar_install_windows_text(LICENSE LICENSE.txt)
 else()
   install(TARGETS ${ZELMAR_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Checks the .deb as a user meets it: lintian finds no error in it; once installed, each
-# program has a manual page with its synopsis and the README's table of its exit statuses, the
-# installed lister foresees that the demo archive unpacks whole, and the installed unpacker
-# unpacks it in a clean folder into the expected tree, from which the installed packer makes
-# the same archive again; purged, it leaves no program behind.
+# program has a manual page with its synopsis and its table of exit statuses in
+# docs/programs.md, the installed lister foresees that the demo archive unpacks whole, and the
+# installed unpacker unpacks it in a clean folder into the expected tree, from which the
+# installed packer makes the same archive again; purged, it leaves no program behind.
 #   tests/release/check_deb.sh PACKAGE.deb
 # It is installed and purged in a throwaway root (tests/release/in_throwaway_root.sh), so the
 # machine's own packages, an installed copy of this one among them, stay as they were.
@@ -58,14 +58,13 @@ purge_package() {
 purge_package
 dpkg_quietly --install "$deb"
 
-# Rows of a program's exit-status table in the README, as "status meaning", code marks dropped:
-# the table under "## Exit statuses of PROGRAM", or under "## Exit statuses" for the unpacker.
+# Rows of a program's exit-status table in docs/programs.md, as "status meaning", code marks
+# dropped: the table under "## Exit statuses of PROGRAM".
 readme_statuses() {
     awk -v program="$1" '
-        /^## / { mine = $0 == "## Exit statuses of " program ||
-                        ($0 == "## Exit statuses" && program == "Zelmar_decruncher") }
+        /^## / { mine = $0 == "## Exit statuses of " program }
         mine && /^\| [0-9]+ \| .* \|$/ { sub(/^\| /, ""); sub(/ \|$/, ""); sub(/ \| /, " "); print }
-    ' "$root/README.md" | tr -d '`'
+    ' "$root/docs/programs.md" | tr -d '`'
 }
 # Wider than 80 columns, so man neither reads nor saves a preformatted page that an earlier
 # install of the same version (same file time) left; no hyphens that would split words.
@@ -80,7 +79,7 @@ for program in $programs; do
         [[ $text == *"$words"* ]] || fail "the manual page of $program lacks \"$words\""
     done
     rows=$(readme_statuses "$program")
-    [[ -n $rows ]] || fail "the README has no exit-status table of $program"
+    [[ -n $rows ]] || fail "docs/programs.md has no exit-status table of $program"
     while IFS= read -r row; do
         [[ $text == *"$row"* ]] || fail "the manual page of $program lacks the exit status \"$row\""
     done <<<"$rows"

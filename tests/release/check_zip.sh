@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks the Windows zip and unpacks it, so the Windows tests run the very exe it ships:
 #   tests/release/check_zip.sh RELEASE.zip FOLDER
-# The zip holds one folder named after it, with README.txt and LICENSE.txt (the repository's
-# texts with CR LF line ends) and a 32-bit console exe for each program the .deb beside it
+# The zip holds one folder named after it, with README.txt (the Windows guide) and LICENSE.txt
+# (the repository's texts with CR LF line ends) and a 32-bit console exe for each program the .deb beside it
 # installs. FOLDER receives those files, without the zip's folder.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -27,7 +27,8 @@ expected=$(printf '%s\n' LICENSE.txt README.txt "${programs[@]}" | sed "s|^|$top
 rm -rf "$folder"
 mkdir -p "$folder"
 unzip -q -j "$zip" -d "$folder"
-cmp <(sed 's/$/\r/' "$root/README.md") "$folder/README.txt" || fail "README.txt is not the README"
+cmp <(sed 's/$/\r/' "$root/docs/windows-guide.txt") "$folder/README.txt" ||
+    fail "README.txt is not the Windows guide"
 cmp <(sed 's/$/\r/' "$root/LICENSE") "$folder/LICENSE.txt" || fail "LICENSE.txt is not the LICENSE"
 for program in "${programs[@]}"; do
     file "$folder/$program" | grep -q 'PE32 executable (console) Intel 80386' ||
