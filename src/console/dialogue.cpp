@@ -3,9 +3,13 @@
 #include <string>
 
 #include "console.h"
+#include "platform/process.h"
 
 namespace console {
 namespace {
+
+// The frame's own text, the same in every program.
+constexpr const char* close_window_prompt = "Press Enter to close this window.";
 
 void add_boxed(std::string& banner, std::string_view text) {
     const std::size_t end = banner.size() + banner_width - 1;
@@ -40,6 +44,12 @@ void say_progress(const program_texts& texts, std::uint32_t number, std::uint32_
 }
 
 void say_all_done(const program_texts& texts) { say("%s", texts.all_done); }
+
+void hold_window_for_reading() {
+    if (!platform::console_closes_unread(platform::facts_of_console())) return;
+    say("%s", close_window_prompt);
+    platform::wait_for_a_line();
+}
 
 void say_error(const char* format, std::string_view subject) {
     say(format, shown_on_console(subject).c_str());

@@ -55,6 +55,10 @@ void say_progress(const program_texts& texts, std::uint32_t number, std::uint32_
                   std::string_view name);
 void say_all_done(const program_texts& texts);
 
+// Called last, the exit status decided: where the program's console window would close unread
+// when it ends (platform/process.h), asks for Enter and waits for a line or the end of input.
+void hold_window_for_reading();
+
 // An error text; its "%s", if it has one, is the subject, shown by the console's rule.
 void say_error(const char* format, std::string_view subject);
 

@@ -1,5 +1,8 @@
 #include "dialogue.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "console/console.h"
 #include "version.h"
 
@@ -21,8 +24,8 @@ constexpr console::program_texts texts = {
 namespace {
 
 // A failure's error line, the line that names an item when several cannot be stored (none for
-// failures that are not about an item), and the status the run ends with. A line's formats
-// take the stored path and its length in bytes.
+// failures that are not about an item), and the status the run ends with. Both formats take
+// the stored path and its length in bytes.
 struct failure_row {
     const char* format;
     const char* problem_line;
@@ -65,7 +68,7 @@ constexpr failure_row row_of(failure_text text) {
             return {"Error - device, not a regular file \"%s\"!\n\n",
                     "Can't store \"%s\": a device, not a regular file\n", not_a_file};
         case failure_text::name_too_long:
-            return {"Error - name longer than 32 bytes \"%s\"!\n\n",
+            return {"Error - name longer than 32 bytes \"%s\" (%zu bytes)!\n\n",
                     "Can't store \"%s\": a name of %zu bytes, longer than 32\n", unstorable_name};
         case failure_text::backslash_in_name:
             return {"Error - backslash in a name \"%s\"!\n\n",
@@ -94,12 +97,51 @@ constexpr failure_row row_of(failure_text text) {
 
 constexpr const char* more_problems_text = "... and %llu more\n";
 
+// What the user can do about an item that cannot be stored; kinds with one remedy share its
+// line. No default, as in row_of.
+constexpr const char* remedy_of(failure_text text) {
+    switch (text) {
+        case failure_text::link_in_folder:
+            return "A link: pack a copy that follows links (cp -rL folder copy), or move it out\n";
+        case failure_text::pipe_in_folder:
+        case failure_text::socket_in_folder:
+        case failure_text::device_in_folder:
+            return "A pipe, socket or device: move it out of the folder\n";
+        case failure_text::name_too_long:
+            return "A name longer than 32 bytes: shorten the names on its path\n";
+        case failure_text::backslash_in_name:
+            return "A name holding a backslash: rename it\n";
+        case failure_text::name_not_in_code_page:
+            return "A name the code page cannot hold: rename it with characters of the code page\n";
+        case failure_text::name_read_as_another:
+            return "A name Windows reads as another: rename it\n";
+        case failure_text::file_too_large:
+            return "A file of 4 GiB or more: leave it out, the format cannot hold it\n";
+        case failure_text::invalid_parameters:
+        case failure_text::comment_too_long:
+        case failure_text::comment_not_in_code_page:
+        case failure_text::invalid_path:
+        case failure_text::archive_inside_folder:
+        case failure_text::cannot_open_folder:
+        case failure_text::cannot_read_folder:
+        case failure_text::cannot_read_file:
+        case failure_text::cannot_write_output:
+        case failure_text::too_many_files:
+        case failure_text::archive_too_large:
+        case failure_text::folder_changed:
+        case failure_text::file_changed:
+            return nullptr;  // not about an item the user can fix in the folder
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 exit_status say_failure(const failure& failed) {
     const failure_row row = row_of(failed.text);
-    return console::say_failure(console::failure_row<exit_status>{row.format, row.status},
-                                failed.subject);
+    console::say(row.format, console::shown_on_console(failed.subject).c_str(),
+                 failed.subject.size());
+    return row.status;
 }
 
 void say_problems(std::span<const failure> named, std::uint64_t count) {
@@ -112,6 +154,16 @@ void say_problems(std::span<const failure> named, std::uint64_t count) {
     }
     if (count > named.size()) {
         console::say(more_problems_text, static_cast<unsigned long long>(count - named.size()));
+    }
+}
+
+void say_remedies(const std::set<failure_text>& kinds) {
+    std::vector<const char*> said;
+    for (const failure_text kind : kinds) {
+        const char* remedy = remedy_of(kind);
+        if (!remedy || std::find(said.begin(), said.end(), remedy) != said.end()) continue;
+        console::say("%s", remedy);
+        said.push_back(remedy);
     }
 }
 

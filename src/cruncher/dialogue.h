@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <span>
 
 #include "console/dialogue.h"
@@ -47,5 +48,10 @@ extern const console::program_texts texts;
 // Names each of the first items that cannot be stored, with its reason, and how many more there
 // are; said only when there are several, before the error line that names the first.
 void say_problems(std::span<const failure> named, std::uint64_t count);
+
+// What to do about each kind of item that cannot be stored, one line a remedy, in the order of
+// the kinds; said after the items are named, or alone before the error line that names the
+// only one.
+void say_remedies(const std::set<failure_text>& kinds);
 
 }  // namespace cruncher

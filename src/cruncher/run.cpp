@@ -68,6 +68,7 @@ std::optional<failure> check_walked_tree(const walked_tree& tree, const storage_
     }
     if (problems.count > 0) {
         say_problems(problems.first, problems.count);
+        say_remedies(problems.kinds);
         return problems.first.front();
     }
     if (!platform::look_at_target(target.folder, target.name, target.facts) ||

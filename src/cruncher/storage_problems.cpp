@@ -6,6 +6,7 @@ namespace cruncher {
 
 void note_problem(storage_problems& problems, failure problem) {
     ++problems.count;
+    problems.kinds.insert(problem.text);
     std::vector<failure>& first = problems.first;
     // Ordered as entries are: by the stored path's bytes (string compares them unsigned).
     const auto at =

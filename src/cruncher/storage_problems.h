@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "dialogue.h"
@@ -13,6 +14,7 @@ namespace cruncher {
 struct storage_problems {
     std::vector<failure> first;  // in entry order; the first decides the run's status
     std::uint64_t count = 0;
+    std::set<failure_text> kinds;  // of every one, named or not, for what to do about each
 };
 
 // How many are named; more would scroll the first out of a console's view.

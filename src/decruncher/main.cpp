@@ -1,3 +1,4 @@
+#include "console/dialogue.h"
 #include "platform/process.h"
 #include "run.h"
 
@@ -5,5 +6,8 @@ int main(int argc, char** argv) {
     platform::set_up_process();
     platform::set_up_standard_output();
     const auto arguments = platform::program_arguments(argc, argv);
-    return static_cast<int>(decruncher::run_decruncher(arguments));
+    const auto status = decruncher::run_decruncher(arguments);
+    // Only once the status is decided: the wait changes nothing else.
+    console::hold_window_for_reading();
+    return static_cast<int>(status);
 }

@@ -1,6 +1,8 @@
-// How each program's process is set up.
+// How each program's process is set up, and how it ends where its console window would close
+// unread.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 namespace platform {
@@ -22,5 +24,26 @@ void set_up_process();
 
 // Standard output: unbuffered on a terminal, so progress shows at once; fully buffered otherwise.
 void set_up_standard_output();
+
+// What tells whether the program's console window closes, unread, when the program ends.
+struct console_facts {
+    std::uint32_t processes_on_console;  // 0 when there is no console or the count is unknown
+    bool input_is_console;
+    bool output_is_console;
+};
+
+// A console that serves this process alone was opened for it (a double-click on the exe, an
+// archive dropped on its icon) and closes with it; one the user can answer on is worth a wait.
+// Run from a console, or with its input or output redirected, a program never waits.
+[[nodiscard]] constexpr bool console_closes_unread(console_facts facts) {
+    return facts.processes_on_console == 1 && facts.input_is_console && facts.output_is_console;
+}
+
+// The facts of this process's console; on POSIX a terminal outlives the program, so there the
+// facts never call for a wait.
+[[nodiscard]] console_facts facts_of_console();
+
+// Reads standard input up to the end of a line or of the input.
+void wait_for_a_line();
 
 }  // namespace platform

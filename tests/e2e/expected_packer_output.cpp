@@ -27,7 +27,8 @@ std::string pipe_in_folder(std::string_view stored) {
 }
 
 std::string name_too_long(std::string_view stored) {
-    return naming("name longer than 32 bytes", stored);
+    return "Error - name longer than 32 bytes \"" + std::string(stored) + "\" (" +
+           std::to_string(stored.size()) + " bytes)!\n\n";
 }
 
 std::string backslash_in_name(std::string_view stored) {

@@ -22,7 +22,8 @@ inline const std::string archive_inside_folder =
 inline const std::string cannot_open_folder = "Error - can't open input folder!\n\n";
 inline const std::string cannot_write = "Error - can't write output file!\n\n";
 
-// Each names a path as it would be stored, '\' between its components.
+// Each names a path as it would be stored, '\' between its components; a name too long, its
+// length in bytes too.
 std::string link_in_folder(std::string_view stored);
 std::string pipe_in_folder(std::string_view stored);
 std::string name_too_long(std::string_view stored);
@@ -36,6 +37,20 @@ std::string name_read_as_another(std::string_view stored);
 
 // The line that names an item when several cannot be stored: the stored path and the reason.
 std::string cannot_store(std::string_view stored, std::string_view reason);
+
+// What to do about each kind of item that cannot be stored: one line a remedy, after the items
+// are named (or alone, for a single item), before the error line.
+inline const std::string fix_link =
+    "A link: pack a copy that follows links (cp -rL folder copy), or move it out\n";
+inline const std::string fix_special_file = "A pipe, socket or device: move it out of the folder\n";
+inline const std::string fix_long_name =
+    "A name longer than 32 bytes: shorten the names on its path\n";
+inline const std::string fix_backslash = "A name holding a backslash: rename it\n";
+inline const std::string fix_name_not_in_code_page =
+    "A name the code page cannot hold: rename it with characters of the code page\n";
+inline const std::string fix_name_read_as_another = "A name Windows reads as another: rename it\n";
+inline const std::string fix_file_too_large =
+    "A file of 4 GiB or more: leave it out, the format cannot hold it\n";
 
 std::string progress(std::uint32_t number, std::uint32_t count, std::string_view name);
 

@@ -35,6 +35,12 @@ const std::vector<entry> nested = {
 const std::vector<entry> empties = {{"e0", ""}, {"e1", ""}, {"f", "x"}};
 const std::string name_32 = "D\\" + std::string(30, 'n');
 const std::string name_33 = "D\\" + std::string(31, 'n');
+// 21 characters; 38 bytes in UTF-8, as a POSIX name stores them.
+const std::string e_acute_name = [] {
+    std::string name;
+    for (int i = 0; i < 17; ++i) name += "\xc3\xa9";
+    return name + ".txt";
+}();
 const std::vector<entry> blanks = {{"my level\\sky map.dat", "sky"}};
 const std::vector<entry> high_bytes = {{"caf\xe9\\\xff.txt", "\xe9"}};
 const std::string comment_80(80, 'c');
@@ -240,7 +246,8 @@ const cli_case refusal_cases[] = {
              make_folders(w, {"in/sub"});
              fs::create_symlink("../../target", w / "in/sub/link");
          },
-     .output = blank_line + expected_packer::link_in_folder("sub\\link"),
+     .output =
+         blank_line + expected_packer::fix_link + expected_packer::link_in_folder("sub\\link"),
      .status = 5,
      .platforms = runs_on::posix_only,
      .runs = program::cruncher},
@@ -248,28 +255,40 @@ const cli_case refusal_cases[] = {
      .arguments = {"x.pod", "in"},
      .inputs = {{"in/a", "1"}, {"elsewhere/f", "f"}},
      .prepare = [](const fs::path& w) { fs::create_directory_symlink("../elsewhere", w / "in/l"); },
-     .output = blank_line + expected_packer::link_in_folder("l"),
+     .output = blank_line + expected_packer::fix_link + expected_packer::link_in_folder("l"),
      .status = 5,
      .runs = program::cruncher},
     {.label = "pipe_below_the_folder",
      .arguments = {"x.pod", "in"},
      .inputs = {{"in/a", "1"}},
      .prepare = [](const fs::path& w) { ::mkfifo((w / "in/pipe").c_str(), 0644); },
-     .output = blank_line + expected_packer::pipe_in_folder("pipe"),
+     .output =
+         blank_line + expected_packer::fix_special_file + expected_packer::pipe_in_folder("pipe"),
      .status = 5,
      .platforms = runs_on::posix_only,
      .runs = program::cruncher},
     {.label = "stored_name_of_33_bytes",
      .arguments = {"x.pod", "in"},
      .inputs = {{"in/D/" + std::string(31, 'n'), "w"}},
-     .output = blank_line + expected_packer::name_too_long(name_33),
+     .output =
+         blank_line + expected_packer::fix_long_name + expected_packer::name_too_long(name_33),
      .status = 6,
+     .runs = program::cruncher},
+    // The error line counts bytes, as the format does, not characters.
+    {.label = "stored_name_longer_in_bytes_than_in_characters",
+     .arguments = {"x.pod", "in"},
+     .inputs = {{"in/" + e_acute_name, "w"}},
+     .output = blank_line + expected_packer::fix_long_name +
+               "Error - name longer than 32 bytes \"" + e_acute_name + "\" (38 bytes)!\n\n",
+     .status = 6,
+     .platforms = runs_on::posix_only,
      .runs = program::cruncher},
     // Windows allows no '\' in a name.
     {.label = "backslash_in_a_folder_name",
      .arguments = {"x.pod", "in"},
      .inputs = {{"in/a\\b/f", "1"}},
-     .output = blank_line + expected_packer::backslash_in_name("a\\b\\f"),
+     .output = blank_line + expected_packer::fix_backslash +
+               expected_packer::backslash_in_name("a\\b\\f"),
      .status = 6,
      .platforms = runs_on::posix_only,
      .runs = program::cruncher},

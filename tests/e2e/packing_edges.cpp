@@ -36,7 +36,9 @@ struct limit_case {
 };
 
 const limit_case limit_cases[] = {
-    {"file_of_4_gib", {{"a", 1}, {"huge", 0x100000000u}}, expected_packer::file_too_large("huge")},
+    {"file_of_4_gib",
+     {{"a", 1}, {"huge", 0x100000000u}},
+     expected_packer::fix_file_too_large + expected_packer::file_too_large("huge")},
     {"data_that_would_start_past_4_gib",
      {{"a", 0xffffffffu}, {"b", 1}},
      expected_packer::data_past_4_gib("b")},

@@ -135,7 +135,9 @@ TEST(packing_places, a_tree_deeper_than_any_path_is_walked_to_its_bottom) {
     const row rows[] = {
         // Folders that hold no file are not stored, however deep.
         {"", 0, expected_packer::all_stored("", {"top"})},
-        {"f", 6, std::string("\n") + expected_packer::name_too_long(chain_path("f"))},
+        {"f", 6,
+         std::string("\n") + expected_packer::fix_long_name +
+             expected_packer::name_too_long(chain_path("f"))},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.last_file);

@@ -28,6 +28,13 @@ std::map<std::string, std::string> too_long_names() {
     return files;
 }
 
+// The same, and a link that sorts after them all, so it is counted but not named.
+std::map<std::string, std::string> too_long_names_and_a_link_past_them() {
+    std::map<std::string, std::string> files = too_long_names();
+    files["elsewhere/f"] = "f";
+    return files;
+}
+
 std::string named_too_long(int first, int last) {
     std::string lines;
     for (int i = first; i <= last; ++i) {
@@ -65,6 +72,8 @@ const cli_case problem_cases[] = {
                expected_packer::cannot_store("a\\b", "a backslash in a name") +
                expected_packer::cannot_store("pipe", "a pipe, not a regular file") +
                expected_packer::cannot_store("sub\\link", "a link, not a regular file") +
+               expected_packer::fix_link + expected_packer::fix_special_file +
+               expected_packer::fix_long_name + expected_packer::fix_backslash +
                expected_packer::name_too_long(name_33),
      .status = 6,
      .platforms = runs_on::posix_only,
@@ -73,6 +82,18 @@ const cli_case problem_cases[] = {
      .arguments = {"x.pod", "in"},
      .inputs = too_long_names(),
      .output = blank_line + named_too_long(0, 19) + "... and 5 more\n" +
+               expected_packer::fix_long_name +
+               expected_packer::name_too_long("00" + std::string(31, 'x')),
+     .status = 6,
+     .runs = program::cruncher},
+    // What to do is told for every kind found, named or not.
+    {.label = "what_to_do_about_an_item_past_those_named",
+     .arguments = {"x.pod", "in"},
+     .inputs = too_long_names_and_a_link_past_them(),
+     .prepare =
+         [](const fs::path& w) { fs::create_directory_symlink("../elsewhere", w / "in/zz"); },
+     .output = blank_line + named_too_long(0, 19) + "... and 6 more\n" + expected_packer::fix_link +
+               expected_packer::fix_long_name +
                expected_packer::name_too_long("00" + std::string(31, 'x')),
      .status = 6,
      .runs = program::cruncher},

@@ -35,7 +35,8 @@ const cli_case listed_name_cases[] = {
      .inputs = {{"in/" + fullwidth_dot + fullwidth_dot + fullwidth_slash + "sdir/inner", "in"},
                 {"in/ok", "1"},
                 {"sdir/inner", "outside"}},
-     .output = blank_line + expected_packer::name_not_in_code_page("???sdir"),
+     .output = blank_line + expected_packer::fix_name_not_in_code_page +
+               expected_packer::name_not_in_code_page("???sdir"),
      .status = 6,
      .platforms = runs_on::windows_only,
      .runs = program::cruncher},
@@ -44,7 +45,8 @@ const cli_case listed_name_cases[] = {
     {.label = "a_fullwidth_letter_beside_its_look_alike",
      .arguments = {"x.pod", "in"},
      .inputs = {{"in/a.txt", "plain"}, {"in/" + fullwidth_a + ".txt", "wide!"}},
-     .output = blank_line + expected_packer::name_not_in_code_page("?.txt"),
+     .output = blank_line + expected_packer::fix_name_not_in_code_page +
+               expected_packer::name_not_in_code_page("?.txt"),
      .status = 6,
      .platforms = runs_on::windows_only,
      .runs = program::cruncher},
@@ -52,7 +54,8 @@ const cli_case listed_name_cases[] = {
     {.label = "a_trailing_dot_beside_the_name_without_it",
      .arguments = {"x.pod", "in"},
      .inputs = {{"in/t", "one"}, {"in/t.", "two"}},
-     .output = blank_line + expected_packer::name_read_as_another("t."),
+     .output = blank_line + expected_packer::fix_name_read_as_another +
+               expected_packer::name_read_as_another("t."),
      .status = 6,
      .platforms = runs_on::windows_only,
      .runs = program::cruncher},
@@ -61,7 +64,20 @@ const cli_case listed_name_cases[] = {
      .inputs = {{"in/CON", "c"}, {"in/nul.txt", "n"}, {"in/ok", "1"}},
      .output = blank_line + expected_packer::cannot_store("CON", read_as_another) +
                expected_packer::cannot_store("nul.txt", read_as_another) +
+               expected_packer::fix_name_read_as_another +
                expected_packer::name_read_as_another("CON"),
+     .status = 6,
+     .platforms = runs_on::windows_only,
+     .runs = program::cruncher},
+    // One line of what to do per kind found, in a set order.
+    {.label = "what_to_do_about_each_kind_of_name_windows_cannot_use",
+     .arguments = {"x.pod", "in"},
+     .inputs = {{"in/CON", "c"}, {"in/" + fullwidth_a + ".txt", "w"}, {"in/ok", "1"}},
+     .output =
+         blank_line + expected_packer::cannot_store("?.txt", "a name the code page cannot hold") +
+         expected_packer::cannot_store("CON", read_as_another) +
+         expected_packer::fix_name_not_in_code_page + expected_packer::fix_name_read_as_another +
+         expected_packer::name_not_in_code_page("?.txt"),
      .status = 6,
      .platforms = runs_on::windows_only,
      .runs = program::cruncher},

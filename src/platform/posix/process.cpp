@@ -88,6 +88,20 @@ void set_up_standard_output() {
     }
 }
 
+// A terminal outlives the program that ran in it: no console here closes with the program.
+console_facts facts_of_console() {
+    return {0, ::isatty(STDIN_FILENO) == 1, ::isatty(STDOUT_FILENO) == 1};
+}
+
+void wait_for_a_line() {
+    char bytes[64];
+    ssize_t count = 0;
+    while ((count = ::read(STDIN_FILENO, bytes, sizeof bytes)) > 0 ||
+           (count < 0 && errno == EINTR)) {
+        if (count > 0 && std::memchr(bytes, '\n', static_cast<std::size_t>(count))) return;
+    }
+}
+
 void hold_interruptions() {
     holding = 1;
     std::atomic_signal_fence(std::memory_order_seq_cst);

@@ -5,7 +5,9 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "code_page.h"
@@ -83,6 +85,43 @@ std::vector<const char*> program_arguments(int, char**) {
         arguments.push_back(exact ? spelled[i].c_str() : nullptr);
     }
     return arguments;
+}
+
+namespace {
+
+using console_process_list = DWORD(WINAPI*)(LPDWORD, DWORD);
+
+// Looked up, not imported: one list of XP SP3's exports lacks it. Where it is missing no
+// console is known to serve this process alone, and the program never waits.
+std::uint32_t processes_on_console() {
+    const HMODULE kernel32 = GetModuleHandleW(L"kernel32.dll");
+    const FARPROC found = kernel32 ? GetProcAddress(kernel32, "GetConsoleProcessList") : nullptr;
+    if (!found) return 0;
+    // Through void (*)(), the type any function pointer may pass through unwarned.
+    const auto list = reinterpret_cast<console_process_list>(reinterpret_cast<void (*)()>(found));
+    DWORD ids[2];
+    return list(ids, 2);  // the whole count, even past the room given
+}
+
+bool is_console(DWORD standard_handle) {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(standard_handle), &mode) != 0;
+}
+
+}  // namespace
+
+console_facts facts_of_console() {
+    return {processes_on_console(), is_console(STD_INPUT_HANDLE), is_console(STD_OUTPUT_HANDLE)};
+}
+
+// A console in line mode hands over nothing before Enter; a closed window ends the process.
+void wait_for_a_line() {
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    char bytes[64];
+    DWORD count = 0;
+    while (ReadFile(input, bytes, sizeof bytes, &count, nullptr) && count > 0) {
+        if (std::memchr(bytes, '\n', count)) return;
+    }
 }
 
 new_file_guard::new_file_guard() { EnterCriticalSection(&noted_guard); }
