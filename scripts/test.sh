@@ -42,6 +42,9 @@ echo "== release: its exes start on Windows XP SP3 and later"
 mapfile -t shipped_exes < <(unzip -Z1 build/release/dist/*.zip |
     sed -n 's|^.*/\([^/]*\.exe\)$|build/shipped/\1|p')
 bash tests/release/check_windows_exes.sh "${shipped_exes[@]}"
+echo "== release: its exes run on every P6-class processor"
+bash tests/release/check_cpu_floor.sh "${shipped_exes[@]}"
+bash tests/release/check_cpu_floor_catches.sh
 echo "Release and its checks: $((SECONDS - started)) s"
 
 echo "== Windows test builds beside the shipped exes"
