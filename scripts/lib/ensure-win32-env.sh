@@ -219,7 +219,8 @@ win32_env_build_root() {
         "$suite" "$new" "deb $mirror $suite main")
     if [[ $route == native ]]; then
         # On the native route mmdebstrap sees i386 run as a native architecture, and its own
-        # check says so.
+        # check says so. It tries fresh mounts of /proc and /sys first, which the namespace
+        # refuses (mount says so, above), and then binds the host's.
         win32_env_with_host_ids win32_in_empty_binfmt "${bootstrap[@]}"
     else
         # mmdebstrap's own emulation check judges the entry named qemu-i386 only, which may be
