@@ -196,8 +196,10 @@ win32_env_with_host_ids() {
     while [[ $(readlink "/proc/$child/ns/user" 2>/dev/null) == "$own_namespace" ]]; do
         sleep 0.05
     done
-    echo "0 0 4294967295" >"/proc/$child/gid_map" && echo "0 0 4294967295" >"/proc/$child/uid_map" ||
+    if ! echo "0 0 4294967295" >"/proc/$child/gid_map" ||
+        ! echo "0 0 4294967295" >"/proc/$child/uid_map"; then
         kill "$child"
+    fi
     wait "$child" || status=$?
     return "$status"
 }

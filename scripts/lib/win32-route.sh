@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The two ways the Windows environment's i386 programs can run, sourced by
 # scripts/lib/ensure-win32-env.sh and scripts/lib/win32-run:
 #   native  the kernel runs them itself (IA-32 emulation), inside a user namespace whose own
