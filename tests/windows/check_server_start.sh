@@ -26,10 +26,19 @@ fail() {
 }
 
 [[ -d $prefix ]] || fail "no Wine prefix at $prefix; run scripts/lib/ensure-win32-env.sh"
-[[ ${1-} == --in-namespace ]] ||
-    exec unshare --map-root-user --mount --propagation private "$(realpath "${BASH_SOURCE[0]}")" \
-        --in-namespace
-if mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc 2>/dev/null; then
+# shellcheck source=../../scripts/lib/win32-route.sh
+source "$here/../../scripts/lib/win32-route.sh"
+if [[ ${1-} != --in-namespace* ]]; then
+    # A machine that has the native route has what this needs; any other took the qemu route,
+    # whose entry is registered machine-wide.
+    if win32_native_works; then
+        exec unshare --map-root-user --mount --propagation private "$(realpath "${BASH_SOURCE[0]}")" \
+            --in-namespace-of-its-own
+    fi
+    exec unshare --mount --propagation private "$(realpath "${BASH_SOURCE[0]}")" --in-namespace
+fi
+if [[ $1 == --in-namespace-of-its-own ]]; then
+    mount -t binfmt_misc binfmt_misc "$binfmt_dir" || fail "no binfmt_misc instance of its own"
     bash "$ensure" >/dev/null || fail "the environment's qemu-i386 could not be registered here"
 fi
 
