@@ -7,8 +7,9 @@
 #     the Windows run below uses the very exes the zip ships; those exes' imports, header and
 #     manifest checked against what Windows XP SP3 and later need;
 #   - the native suite, whose end-to-end cases also run against those exes under 32-bit Wine in
-#     emulated i386 user space (scripts/lib/ensure-win32-env.sh makes it, scripts/lib/win32-run
-#     runs a program in it), after the checks of that environment in tests/windows;
+#     an i386 root, natively where the kernel allows, else under qemu-i386
+#     (scripts/lib/ensure-win32-env.sh makes it, scripts/lib/win32-run runs a program in it),
+#     after the checks of that environment in tests/windows;
 #   - the native suite again under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   - a bounded run of the four fuzzers.
 # `scripts/test.sh windows` makes the release once and runs only the Windows case table.
@@ -47,6 +48,9 @@ echo "== release: its exes start on Windows XP SP3 and later"
 mapfile -t shipped_exes < <(unzip -Z1 build/release/dist/*.zip |
     sed -n 's|^.*/\([^/]*\.exe\)$|build/shipped/\1|p')
 bash tests/release/check_windows_exes.sh "${shipped_exes[@]}"
+echo "== release: its exes run on every P6-class processor"
+bash tests/release/check_cpu_floor.sh "${shipped_exes[@]}"
+bash tests/release/check_cpu_floor_catches.sh
 echo "Release and its checks: $((SECONDS - started)) s"
 
 echo "== Windows test builds beside the shipped exes"
@@ -58,7 +62,13 @@ cp build/windows/Zelmar_decruncher_utf8.exe build/windows/Zelmar_lister_utf8.exe
     "$(dirname "$windows_programs")/"
 
 echo "== 32-bit Windows test environment"
+started=$SECONDS
 bash scripts/lib/ensure-win32-env.sh
+echo "Windows environment: $((SECONDS - started)) s"
+# One route for the whole run: the one the probe chose, or the one ZELMAR_WIN32_ROUTE names.
+ZELMAR_WIN32_ROUTE=$(scripts/lib/win32-run --route)
+export ZELMAR_WIN32_ROUTE
+echo "Windows runs take the $ZELMAR_WIN32_ROUTE route"
 bash tests/windows/check_binfmt_entry.sh
 
 echo "== native build"
@@ -71,7 +81,7 @@ else
     ctest --test-dir build/native --output-on-failure -j "$jobs" -E '^windows\.'
 fi
 
-echo "== the shared Wine server started by two runs at once"
+echo "== the Wine server started by two runs at once, and after it wedged (qemu route)"
 bash tests/windows/check_server_start.sh
 
 echo "== end-to-end cases against the shipped exe under 32-bit Wine"
@@ -79,7 +89,7 @@ started=$SECONDS
 # Shared with any other run on this machine; it ends by itself 30 s after the last case.
 scripts/lib/win32-run --start-server
 ctest --test-dir build/native --output-on-failure -j "$jobs" -R '^windows\.'
-echo "Windows case table: $((SECONDS - started)) s"
+echo "Windows case table: $((SECONDS - started)) s, $ZELMAR_WIN32_ROUTE route"
 [[ $only == windows ]] && exit 0
 
 echo "== sanitizer build and tests"

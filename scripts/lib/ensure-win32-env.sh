@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Makes the environment in which scripts/lib/win32-run starts 32-bit Windows programs: an
-# i386 Debian root holding 32-bit Wine, with a booted Wine prefix, whose i386 code runs under
-# a static qemu-i386 registered with binfmt_misc. Machines of this kind run no 32-bit x86
-# code natively. Needs root and the Debian archive the host's apt already uses; leaves the
-# host's dpkg alone.
+# i386 Debian root holding 32-bit Wine, with a booted Wine prefix, and a static qemu-i386.
+# Where the kernel runs 32-bit x86 code and gives a user namespace a binfmt_misc instance of
+# its own, the root's programs run natively there and nothing is registered machine-wide;
+# elsewhere qemu-i386 runs them, registered with binfmt_misc (scripts/lib/win32-route.sh tells
+# the two routes apart). qemu-i386 is fetched on both routes: the checks in tests/windows use
+# it. Needs root and the Debian archive the host's apt already uses; leaves the host's dpkg
+# alone.
 #
 # The environment lives outside any checkout, in ZELMAR_WIN32_ENV (default
 # /var/cache/zelmar-win32), so every checkout reuses it. A stamp records the recipe that made
@@ -16,6 +19,8 @@
 
 # shellcheck source=install-packages.sh
 source "$(dirname "${BASH_SOURCE[0]}")/install-packages.sh"
+# shellcheck source=win32-route.sh
+source "$(dirname "${BASH_SOURCE[0]}")/win32-route.sh"
 
 ensure_win32_env() (
     set -euo pipefail
@@ -29,11 +34,13 @@ ensure_win32_env() (
     local suite=bookworm packages=wine,wine32
     # Raise the first word whenever the way the root is made changes.
     local recipe="1 $suite $packages $qemu_package/$qemu_suite"
-    local binfmt=/proc/sys/fs/binfmt_misc
-    local started=$SECONDS
+    local binfmt=$binfmt_dir
+    local started=$SECONDS route
 
     [[ $(id -u) -eq 0 ]] || win32_env_missing "it needs root"
-    if [[ ! -e $binfmt/register ]]; then
+    ensure_installed arch-test:arch-test
+    route=$(win32_route) || win32_env_missing "no route chosen"
+    if [[ $route == qemu && ! -e $binfmt/register ]]; then
         mount -t binfmt_misc binfmt_misc "$binfmt" 2>/dev/null ||
             win32_env_missing "binfmt_misc is not available (mount -t binfmt_misc failed)"
     fi
@@ -50,16 +57,16 @@ ensure_win32_env() (
         rm -f "$env_dir/stamp"
         mirror=$(win32_env_mirror)
         win32_env_fetch_qemu
-        win32_env_register_qemu
+        [[ $route == native ]] || win32_env_register_qemu
         win32_env_build_root
         echo "$recipe" >"$env_dir/stamp"
-    else
+    elif [[ $route == qemu ]]; then
         # Registrations do not survive a reboot, the folder does; and an entry registered since
         # may have come in front of ours.
         win32_env_register_qemu
     fi
     win32_env_host_locale
-    echo "32-bit Windows test environment ready in $((SECONDS - started)) s"
+    echo "32-bit Windows test environment ready in $((SECONDS - started)) s, $route route"
 )
 
 # Some cases run the tool with LC_ALL=ja_JP.UTF-8, for Wine's code page 932. win32-run is a
@@ -166,13 +173,35 @@ win32_env_register_as() {
 # running the program, which on its own would print "ok".
 win32_env_qemu_in_front() {
     local probe=$env_dir/probe
-    ensure_installed arch-test:arch-test
     if [[ ! -x $probe/i386 ]]; then
         mkdir -p "$probe"
-        cp /usr/lib/arch-test/i386 "$probe/i386"
+        cp "$i386_probe_program" "$probe/i386"
     fi
     [[ $(QEMU_VERSION=1 chroot "$probe" /i386 2>/dev/null | head -n 1) == \
         "$("$env_dir/qemu-i386" --version | head -n 1)" ]]
+}
+
+# Runs "$@" (a function defined here or a command) in a user and mount namespace of its own
+# whose user and group ids are the host's, every one of them, as dpkg gives files to system
+# users. unshare maps more than root only through newuidmap, which wants /etc/subuid rows;
+# root here writes the maps itself once the child has entered its namespace.
+win32_env_with_host_ids() {
+    local child own_namespace status=0
+    own_namespace=$(readlink /proc/self/ns/user)
+    unshare --user --mount --propagation private -- bash -c "$(declare -f "$1" 2>/dev/null || true)
+        binfmt_dir=$binfmt_dir
+        until [[ -n \$(</proc/self/uid_map) ]]; do sleep 0.05; done
+        \"\$@\"" bash "$@" </dev/null &
+    child=$!
+    while [[ $(readlink "/proc/$child/ns/user" 2>/dev/null) == "$own_namespace" ]]; do
+        sleep 0.05
+    done
+    if ! echo "0 0 4294967295" >"/proc/$child/gid_map" ||
+        ! echo "0 0 4294967295" >"/proc/$child/uid_map"; then
+        kill "$child"
+    fi
+    wait "$child" || status=$?
+    return "$status"
 }
 
 # Bootstraps the i386 root with Wine and boots its prefix, in a scratch folder first.
@@ -185,20 +214,28 @@ win32_env_build_root() {
     # mmdebstrap mounts /proc, /sys and /dev in the new root while it works; a private mount
     # namespace keeps those mounts off the host, also when it is interrupted. The root is
     # thrown away whole when a bootstrap fails, so dpkg need not sync each file it writes.
-    # mmdebstrap's own emulation check judges the entry named qemu-i386 only, which may be
-    # another's; the probe of win32_env_register_qemu has judged ours.
-    unshare --mount --propagation private \
-        mmdebstrap --quiet --arch=i386 --variant=minbase --include="$packages" --skip=check/qemu \
-        --aptopt='APT::Install-Recommends "false"' --dpkgopt=force-unsafe-io \
-        --dpkgopt='path-exclude=/usr/share/doc/*' --dpkgopt='path-exclude=/usr/share/man/*' \
-        --dpkgopt='path-exclude=/usr/share/locale/*' \
-        "$suite" "$new" "deb $mirror $suite main" ||
-        win32_env_missing "mmdebstrap could not bootstrap the i386 root (its messages are above)"
+    local bootstrap=(mmdebstrap --quiet --arch=i386 --variant=minbase --include="$packages"
+        --aptopt='APT::Install-Recommends "false"' --dpkgopt=force-unsafe-io
+        --dpkgopt='path-exclude=/usr/share/doc/*' --dpkgopt='path-exclude=/usr/share/man/*'
+        --dpkgopt='path-exclude=/usr/share/locale/*'
+        "$suite" "$new" "deb $mirror $suite main")
+    if [[ $route == native ]]; then
+        # On the native route mmdebstrap sees i386 run as a native architecture, and its own
+        # check says so. It tries fresh mounts of /proc and /sys first, which the namespace
+        # refuses (mount says so, above), and then binds the host's.
+        win32_env_with_host_ids win32_in_empty_binfmt "${bootstrap[@]}"
+    else
+        # mmdebstrap's own emulation check judges the entry named qemu-i386 only, which may be
+        # another's; the probe of win32_env_register_qemu has judged ours.
+        unshare --mount --propagation private "${bootstrap[@]:0:1}" --skip=check/qemu \
+            "${bootstrap[@]:1}"
+    fi || win32_env_missing "mmdebstrap could not bootstrap the i386 root (its messages are above)"
     echo "i386 root with Wine: $((SECONDS - step)) s"
     step=$SECONDS
     mkdir -p "$new/var/lib/zelmar-win32"
-    ZELMAR_WIN32_ROOT=$new "$runner" --in-root wineboot --init </dev/null >/dev/null 2>&1
-    ZELMAR_WIN32_ROOT=$new "$runner" --in-root wineserver32 --wait
+    ZELMAR_WIN32_ROUTE=$route ZELMAR_WIN32_ROOT=$new "$runner" --in-root wineboot --init \
+        </dev/null >/dev/null 2>&1
+    ZELMAR_WIN32_ROUTE=$route ZELMAR_WIN32_ROOT=$new "$runner" --in-root wineserver32 --wait
     [[ -f $new/var/lib/zelmar-win32/prefix/system.reg ]] ||
         win32_env_missing "the Wine prefix did not boot"
     echo "Wine prefix booted: $((SECONDS - step)) s"

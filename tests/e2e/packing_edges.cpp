@@ -160,7 +160,10 @@ TEST_P(packing_interrupted, leaves_the_earlier_archive_and_no_partial_file) {
     const program_run run = run_program_interrupted(program::cruncher, {"x.pod", "in"}, work,
                                                     work / "x.pod.partial", GetParam());
 
-    if (!windows) {
+    if (windows) {
+        // STATUS_CONTROL_C_EXIT, of which Wine hands its POSIX parent the low byte.
+        EXPECT_EQ(run.status, static_cast<int>(0xC000013Au & 0xFFu));
+    } else {
         EXPECT_EQ(run.signal, GetParam());
     }
     EXPECT_EQ(run.err, "");

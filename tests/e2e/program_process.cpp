@@ -1,6 +1,7 @@
 #include "program_process.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -161,9 +162,34 @@ bool holds_bytes(const std::filesystem::path& path) {
     return !error && size > 0;
 }
 
+// Every run ends within this bound: one that hangs (under a wedged Wine server, say) is ended
+// and fails its case, which names it, and the table goes on. ZELMAR_RUN_TIME_BOUND, in seconds,
+// sets another.
+std::chrono::seconds run_time_bound() {
+    const char* text = std::getenv("ZELMAR_RUN_TIME_BOUND");
+    const long seconds = text ? std::strtol(text, nullptr, 10) : 0;
+    return std::chrono::seconds(seconds > 0 ? seconds : 180);
+}
+
+// Waits for the child until the deadline, then ends it.
+pid_t wait_until(pid_t child, int& wait_status, std::chrono::steady_clock::time_point deadline,
+                 program_run& run) {
+    pid_t waited = 0;
+    while ((waited = ::waitpid(child, &wait_status, WNOHANG)) == 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::kill(child, SIGKILL);
+            run.timed_out = true;
+            return ::waitpid(child, &wait_status, 0);
+        }
+        ::usleep(1000);
+    }
+    return waited;
+}
+
 // Waits for the child; does at_trigger first, as soon as triggered says so, if asked.
 void wait_for(pid_t child, program_run& run, const std::function<bool()>& triggered = {},
               const std::function<void(pid_t)>& at_trigger = {}) {
+    const auto deadline = std::chrono::steady_clock::now() + run_time_bound();
     int wait_status = 0;
     pid_t waited = 0;
     if (at_trigger) {
@@ -178,7 +204,7 @@ void wait_for(pid_t child, program_run& run, const std::function<bool()>& trigge
             ::usleep(1000);
         }
     }
-    if (waited == 0) waited = ::waitpid(child, &wait_status, 0);
+    if (waited == 0) waited = wait_until(child, wait_status, deadline, run);
     if (waited != child) return;
     if (WIFEXITED(wait_status)) run.status = WEXITSTATUS(wait_status);
     if (WIFSIGNALED(wait_status)) run.signal = WTERMSIG(wait_status);
@@ -204,6 +230,12 @@ program_run run_child(program which, const std::vector<std::string>& arguments,
     const pid_t child = ::fork();
     if (child == 0) become_program(command, working_folder, out_file, err_file, conditions);
     if (child > 0) wait_for(child, run, triggered, at_trigger);
+    if (run.timed_out) {
+        std::string words;
+        for (const std::string& word : command) words += (words.empty() ? "" : " ") + word;
+        ADD_FAILURE() << "the run of " << words << " did not end within "
+                      << run_time_bound().count() << " s and was ended";
+    }
     run.out = read_whole_file(out_file);
     run.err = read_whole_file(err_file);
     return run;

@@ -15,6 +15,7 @@ struct program_run {
     int status = -1;          // exit status, or -1 when the child did not exit normally
     int signal = 0;           // the signal that ended the child, if one did
     bool triggered = false;   // its trigger file held bytes while it ran (see below)
+    bool timed_out = false;   // it outlived the run's time bound and was ended (a failure)
     std::string not_started;  // why the program could not be started at all; empty when it ran
 };
 

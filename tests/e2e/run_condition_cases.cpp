@@ -92,7 +92,10 @@ TEST_P(interruption, removes_the_file_being_written_and_ends_by_the_signal) {
     const program_run run =
         run_program_interrupted(program::decruncher, {"big.pod"}, work, partial, GetParam());
 
-    if (!windows) {
+    if (windows) {
+        // STATUS_CONTROL_C_EXIT, of which Wine hands its POSIX parent the low byte.
+        EXPECT_EQ(run.status, static_cast<int>(0xC000013Au & 0xFFu));
+    } else {
         EXPECT_EQ(run.signal, GetParam());
     }
     EXPECT_EQ(run.err, "");

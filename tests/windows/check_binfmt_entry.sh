@@ -12,6 +12,9 @@ ensure=$(realpath "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/ensure-win32
 env_dir=${ZELMAR_WIN32_ENV:-/var/cache/zelmar-win32}
 binfmt=/proc/sys/fs/binfmt_misc
 failing=/bin/false
+# The setup registers its qemu-i386 on the qemu route only; this namespace could run the root's
+# programs natively.
+export ZELMAR_WIN32_ROUTE=qemu
 
 fail() {
     echo "binfmt entry: $*" >&2

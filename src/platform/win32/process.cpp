@@ -40,10 +40,12 @@ HANDLE noted_file = nullptr;
 
 // The file is marked through its own handle, whatever its name or folder, and goes when the
 // process ends and the handle closes. The guard stays held so the program makes no further
-// file, and the default handler then ends the process.
+// file. The process then ends with the status Windows gives an interrupted console program:
+// left to the default handler, Wine ends it with 0, as if the run had succeeded.
 BOOL WINAPI on_console_event(DWORD) {
     EnterCriticalSection(&noted_guard);
     if (noted_file) static_cast<void>(mark_for_deletion(noted_file));
+    ExitProcess(STATUS_CONTROL_C_EXIT);
     return FALSE;
 }
 
