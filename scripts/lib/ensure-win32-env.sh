@@ -66,19 +66,54 @@ ensure_win32_env() (
         win32_env_register_qemu
     fi
     win32_env_host_locale
+    win32_env_root_locales
     echo "32-bit Windows test environment ready in $((SECONDS - started)) s, $route route"
 )
 
-# Some cases run the tool with LC_ALL=ja_JP.UTF-8, for Wine's code page 932. win32-run is a
-# bash script, and bash warns on standard error about a locale the host lacks, which the cases
-# would read as the tool's; so the host gets that locale. The root needs none: Wine there reads
-# only the locale's name.
+# The locales some cases run the tool under: Wine takes the ANSI code page from the locale's
+# name (932, 936 and 950 for these).
+win32_env_locales=(ja_JP zh_CN zh_TW)
+
+# win32-run is a bash script, and bash warns on standard error about a locale the host lacks,
+# which the cases would read as the tool's; so the host gets each locale.
 win32_env_host_locale() {
-    locale -a 2>/dev/null | grep -qix 'ja_JP.utf8' && return 0
-    ensure_installed /usr/share/i18n/locales/ja_JP:locales
-    localedef -i ja_JP -c -f UTF-8 ja_JP.UTF-8 || true
-    locale -a 2>/dev/null | grep -qix 'ja_JP.utf8' ||
-        win32_env_missing "localedef could not make the locale ja_JP.UTF-8"
+    local name
+    for name in "${win32_env_locales[@]}"; do
+        locale -a 2>/dev/null | grep -qix "$name.utf8" && continue
+        ensure_installed "/usr/share/i18n/locales/$name:locales"
+        localedef -i "$name" -c -f UTF-8 "$name.UTF-8" || true
+        locale -a 2>/dev/null | grep -qix "$name.utf8" ||
+            win32_env_missing "localedef could not make the locale $name.UTF-8"
+    done
+}
+
+# Wine spells names on Linux in the locale's own encoding (UTF-8 here) only where the root's C
+# library has the locale; bootstrapped, the root has C.UTF-8 alone, and Wine would then store a
+# Japanese or Chinese name as something else. So each locale is compiled into the root by the
+# root's own localedef (its files are in that C library's format), from the host's sources:
+# a layer of this environment's own over the bootstrapped root, made once and kept while the
+# root is, each locale moved into place only when complete. The sources are copied into /tmp,
+# a folder the root shares with the host.
+win32_env_root_locales() {
+    local root=$env_dir/root locales name sources
+    locales=$root/usr/lib/locale
+    for name in "${win32_env_locales[@]}"; do
+        [[ -d $locales/$name.utf8 ]] && continue
+        if [[ -z ${sources-} ]]; then
+            ensure_installed "/usr/share/i18n/locales/$name:locales"
+            sources=$(mktemp -d /tmp/zelmar-locales.XXXXXX)
+            cp -r /usr/share/i18n/locales /usr/share/i18n/charmaps "$sources/"
+        fi
+        rm -rf "$locales/$name.utf8.new"
+        (cd "$sources" && ZELMAR_WIN32_ROOT=$root "$runner" --in-root env I18NPATH="$sources" \
+            localedef --no-archive -c -i "$name" -f UTF-8 "/usr/lib/locale/$name.utf8.new") \
+            </dev/null >/dev/null 2>&1 || true
+        [[ -f $locales/$name.utf8.new/LC_CTYPE ]] ||
+            win32_env_missing "the root's localedef could not make the locale $name.UTF-8"
+        mv "$locales/$name.utf8.new" "$locales/$name.utf8"
+        echo "locale $name.UTF-8 compiled into the i386 root"
+    done
+    [[ -z ${sources-} ]] || rm -rf "$sources"
 }
 
 win32_env_missing() {

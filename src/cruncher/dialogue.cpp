@@ -73,6 +73,11 @@ constexpr failure_row row_of(failure_text text) {
         case failure_text::backslash_in_name:
             return {"Error - backslash in a name \"%s\"!\n\n",
                     "Can't store \"%s\": a backslash in a name\n", unstorable_name};
+        case failure_text::backslash_second_byte:
+            return {"Error - character whose second byte is a backslash \"%s\"!\n\n",
+                    "Can't store \"%s\": a character whose second byte the archive takes for a "
+                    "separator\n",
+                    unstorable_name};
         case failure_text::name_not_in_code_page:
             return {"Error - name not in the code page \"%s\"!\n\n",
                     "Can't store \"%s\": a name the code page cannot hold\n", unstorable_name};

@@ -28,6 +28,7 @@ enum class failure_text {
     device_in_folder,       // subject: the device
     name_too_long,          // subject: the file
     backslash_in_name,      // subject: the file
+    backslash_second_byte,  // subject: the file, a character's second byte being the '\'
     name_not_in_code_page,  // subject: the file, '?' for what the code page cannot hold
     name_read_as_another,   // subject: the file
     too_many_files,

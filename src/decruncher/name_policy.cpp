@@ -28,6 +28,7 @@ name_verdict judge_component(std::string_view component, const platform::path_st
                              std::u16string& text) {
     if (component.empty()) return name_verdict::ok;
     if (!platform::read_component(component, style, text)) return name_verdict::not_exact_text;
+    if (!platform::is_own_spelling(component, text, style)) return name_verdict::not_own_spelling;
     return judge_text(text, style);
 }
 

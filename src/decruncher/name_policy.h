@@ -24,13 +24,14 @@ enum class name_verdict {
     drive_or_stream,       // reserved names: a ':'
     device_name,           // reserved names: CON, nul.txt, COM1 and the like
     not_exact_text,        // not exact text in the code page the system reads names through
+    not_own_spelling,      // exact text, but the code page spells it in other bytes
 };
 
 // Splits at '\' (the archive's separator) and at '/' (a separator too where the tool runs,
 // and never part of a file name). Empty and "." components add no folder level. Each other
-// component is judged as the style's reader reads it: one that does not read as exact text, a
-// "..", or on platforms with reserved names a drive, stream or device component, is unsafe;
-// the first unsafe component decides the verdict.
+// component is judged as the style's reader reads it: one that does not read as exact text or
+// is not that text's own spelling, a "..", or on platforms with reserved names a drive, stream
+// or device component, is unsafe; the first unsafe component decides the verdict.
 [[nodiscard]] name_verdict split_stored_name(std::string_view name,
                                              const platform::path_style& style, stored_path& path);
 

@@ -86,6 +86,9 @@ constexpr console::failure_row<exit_status> row_of(finding what) {
             return {"a part of its name is a Windows device name", unsafe_path};
         case finding::not_exact_text:
             return {"a part of its name is not exact text in the code page", unsafe_path};
+        case finding::not_own_spelling:
+            return {"a part of its name is not the code page's own spelling of its text",
+                    unsafe_path};
         case finding::data_past_end:
             return {"its data runs past the end of the archive", damaged_input};
         case finding::directory_cut_short:

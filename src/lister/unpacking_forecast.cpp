@@ -28,6 +28,8 @@ finding finding_of(name_verdict verdict) {
             return finding::device_name;
         case name_verdict::not_exact_text:
             return finding::not_exact_text;
+        case name_verdict::not_own_spelling:
+            return finding::not_own_spelling;
         case name_verdict::leads_out:
         case name_verdict::ok:  // never asked
             break;

@@ -26,6 +26,7 @@ enum class finding {
     drive_or_stream,
     device_name,
     not_exact_text,
+    not_own_spelling,
     // Damage (status 5).
     data_past_end,
     directory_cut_short,  // before any entry

@@ -35,6 +35,37 @@ bool read_component(std::string_view component, const path_style& style, std::u1
     return true;
 }
 
+std::size_t character_length(std::string_view text, const path_style& style) {
+    if (text.empty()) return 0;
+    const bool pair = text.size() >= 2 && style.opens_pair &&
+                      style.opens_pair(static_cast<unsigned char>(text[0]));
+    return pair ? 2 : 1;
+}
+
+std::size_t find_last_separator(std::string_view path, const path_style& style) {
+    std::size_t last = std::string_view::npos;
+    for (std::size_t at = 0, length = 0; at < path.size(); at += length) {
+        length = character_length(path.substr(at), style);
+        if (length == 1 && style.separators.find(path[at]) != std::string_view::npos) last = at;
+    }
+    return last;
+}
+
+bool holds_as_second_byte(std::string_view text, char byte, const path_style& style) {
+    for (std::size_t at = 0, length = 0; at < text.size(); at += length) {
+        length = character_length(text.substr(at), style);
+        if (length == 2 && text[at + 1] == byte) return true;
+    }
+    return false;
+}
+
+bool is_own_spelling(std::string_view component, std::u16string_view text,
+                     const path_style& style) {
+    if (!style.spell_name) return true;
+    std::string spelled;
+    return style.spell_name(text, spelled) && spelled == component;
+}
+
 bool file_component(std::string_view component, const path_style& style, name_filing& filing) {
     filing = {};
     if (!style.reserved_names) {

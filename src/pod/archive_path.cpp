@@ -26,7 +26,7 @@ archive_location locate_archive(std::string_view path, const platform::path_styl
     location.path = path;
     location.is_pod = has_pod_extension(path);
     std::string_view last_component = path;
-    const std::size_t cut = path.find_last_of(style.separators);
+    const std::size_t cut = platform::find_last_separator(path, style);
     if (cut != std::string_view::npos) {
         location.has_folder = true;
         location.folder = path.substr(0, cut);
@@ -44,6 +44,8 @@ archive_location locate_archive(std::string_view path, const platform::path_styl
         last_component = path.substr(2);
     }
     location.file_name = last_component;
+    // Bytewise, like the ".pod" rule: no code page has '.' for the second byte of a character
+    // (those start at 0x40), and what follows a '.' starts a character.
     location.base_name = last_component.substr(0, last_component.find('.'));
     return location;
 }

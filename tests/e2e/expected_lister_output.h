@@ -47,6 +47,8 @@ inline const std::string only_dots_and_blanks =
 inline const std::string drive_or_stream = "a ':' in its name names a drive or a stream on Windows";
 inline const std::string device_name = "a part of its name is a Windows device name";
 inline const std::string not_exact_text = "a part of its name is not exact text in the code page";
+inline const std::string not_own_spelling =
+    "a part of its name is not the code page's own spelling of its text";
 inline const std::string data_past_end = "its data runs past the end of the archive";
 inline const std::string directory_past_end = "the directory runs past the end of the archive";
 std::string file_where_folder_needed(std::uint32_t entry);

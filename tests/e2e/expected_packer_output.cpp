@@ -35,6 +35,10 @@ std::string backslash_in_name(std::string_view stored) {
     return naming("backslash in a name", stored);
 }
 
+std::string backslash_second_byte(std::string_view stored) {
+    return naming("character whose second byte is a backslash", stored);
+}
+
 std::string file_too_large(std::string_view stored) {
     return naming("file of 4 GiB or more", stored);
 }

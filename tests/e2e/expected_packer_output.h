@@ -28,6 +28,7 @@ std::string link_in_folder(std::string_view stored);
 std::string pipe_in_folder(std::string_view stored);
 std::string name_too_long(std::string_view stored);
 std::string backslash_in_name(std::string_view stored);
+std::string backslash_second_byte(std::string_view stored);
 std::string file_too_large(std::string_view stored);
 std::string data_past_4_gib(std::string_view stored);
 std::string file_changed(std::string_view stored);

@@ -25,6 +25,8 @@ struct agreement_case {
 const run_conditions utf8_locale = {.environment = {{"LC_ALL", "C.UTF-8"}}};
 const run_conditions utf8_code_page = {.environment = {{"LC_ALL", "C.UTF-8"}},
                                        .utf8_code_page = true};
+// Wine's code page 932, with the locale compiled into its root (see code_page_cases.cpp).
+const run_conditions japanese_locale = {.environment = {{"LC_ALL", "ja_JP.UTF-8"}}};
 
 std::vector<entry> mixed_case_names() {
     std::vector<entry> entries;
@@ -53,6 +55,10 @@ const agreement_case agreement_cases[] = {
       {"\xc3\x89T\xc3\x89", "4"}},
      utf8_code_page},
     {"a_dot_for_a_file_name", {{"ok", "1"}, {"a\\.", "2"}}},
+    // Code page 932's own spelling of U+222A, then its second one (NEC's row 13).
+    {"a_second_spelling_under_code_page_932",
+     {{"ok", "1"}, {"\x81\xbe", "2"}, {"\x87\x9c", "3"}},
+     japanese_locale},
     {"a_clash_deep_down", {{"a\\b\\c", "1"}, {"A\\B", "2"}}},
     {"many_names_in_mixed_case", mixed_case_names()},
 };

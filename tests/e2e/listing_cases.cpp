@@ -226,6 +226,17 @@ const cli_case platform_cases[] = {
         "a_lead_byte_behind_dot_dot_under_code_page_932", {{"ok", "1"}, {"..\x81\\x", "lost"}},
         {.bytes = 1, .verdict = lister::stops_at(1, 2, 2, "..\x81\\x", lister::not_exact_text, 6)},
         6, runs_on::windows_only, {.environment = {{"LC_ALL", "ja_JP.UTF-8"}}}),
+    // Two spellings of one character in code page 932 (see code_page_cases.cpp): only the one
+    // Windows writes is safe.
+    listed(
+        "a_name_in_nec_row_13_spelling_under_code_page_932", {{"ok", "1"}, {"\x87\x9c", "lost"}},
+        {.bytes = 1, .verdict = lister::stops_at(1, 2, 2, "\x87\x9c", lister::not_own_spelling, 6)},
+        6, runs_on::windows_only, {.environment = {{"LC_ALL", "ja_JP.UTF-8"}}}),
+    listed("a_folder_in_nec_selected_ibm_spelling_under_code_page_932",
+           {{"ok", "1"}, {"\xee\xef\\f", "lost"}},
+           {.bytes = 1,
+            .verdict = lister::stops_at(1, 2, 2, "\xee\xef\\f", lister::not_own_spelling, 6)},
+           6, runs_on::windows_only, {.environment = {{"LC_ALL", "ja_JP.UTF-8"}}}),
     listed("letter_case_beyond_ascii_under_the_utf8_code_page",
            {{"caf\xc3\xa9.txt", "c"}, {"CAF\xc3\x89.TXT", "C"}},
            {.findings = lister::replaced(1) + lister::replacement(2, "CAF\xc3\x89.TXT", 1),

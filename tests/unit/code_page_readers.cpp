@@ -50,6 +50,21 @@ bool read_utf8(std::string_view component, std::u16string& text) {
     return read_with("UTF-8", component, text);
 }
 
+bool opens_pair_932(unsigned char byte) {
+    return (byte >= 0x81 && byte <= 0x9f) || (byte >= 0xe0 && byte <= 0xfc);
+}
+
+bool opens_pair_936_949_950(unsigned char byte) { return byte >= 0x81 && byte <= 0xfe; }
+
+bool spell_932(std::u16string_view text, std::string& bytes) {
+    std::string little_endian;
+    for (const char16_t unit : text) {
+        little_endian += static_cast<char>(unit & 0xff);
+        little_endian += static_cast<char>(unit >> 8);
+    }
+    return convert("CP932", "UTF-16LE", little_endian, bytes);
+}
+
 char16_t upcase_latin_1(char16_t unit) {
     const bool small_letter = (unit >= u'a' && unit <= u'z') ||
                               (unit >= u'\u00e0' && unit <= u'\u00fe' && unit != u'\u00f7');
@@ -59,6 +74,13 @@ char16_t upcase_latin_1(char16_t unit) {
 
 platform::path_style windows_style(platform::name_reader reader, platform::name_upcaser upcase) {
     return {"\\/", '\\', true, true, reader, upcase};
+}
+
+platform::path_style windows_932_style() {
+    platform::path_style style = windows_style(&read_932);
+    style.opens_pair = &opens_pair_932;
+    style.spell_name = &spell_932;
+    return style;
 }
 
 bool utf8_to_1252(std::string_view utf8, std::string& bytes) {

@@ -76,6 +76,29 @@ TEST(name_code_pages, each_name_is_judged_as_the_code_page_reads_it) {
     }
 }
 
+// Code page 932 spells some characters twice (NEC's row 13 repeats some of JIS's, NEC's choice of
+// IBM's extensions repeats IBM's own); the system writes one spelling only, so a name stored in
+// the other would come back from it as other bytes.
+TEST(name_code_pages, only_the_code_pages_own_spelling_is_safe) {
+    const auto in_932 = code_page::windows_932_style();
+    const std::pair<std::string_view, name_verdict> cases[] = {
+        {"\x81\xbe", name_verdict::ok},                      // U+222A as the system spells it
+        {"\x87\x9c", name_verdict::not_own_spelling},        // NEC row 13's U+222A
+        {"\xfa\x40.txt", name_verdict::ok},                  // U+2170 as the system spells it
+        {"\xee\xef.txt", name_verdict::not_own_spelling},    // NEC's choice of IBM's U+2170
+        {"\x87\x9c\\a", name_verdict::not_own_spelling},     // a folder too
+        {"a\\b\\\xee\xef", name_verdict::not_own_spelling},  // the file below folders
+        {"\x93\xfa\x96\x7b\\a.txt", name_verdict::ok},       // ordinary kanji
+    };
+    for (const auto& [name, expected] : cases) {
+        stored_path path;
+        EXPECT_EQ(split_stored_name(name, in_932, path), expected) << testing::PrintToString(name);
+    }
+    // Bytes that are no text at all keep their own verdict.
+    stored_path path;
+    EXPECT_EQ(split_stored_name("..\x81", in_932, path), name_verdict::not_exact_text);
+}
+
 TEST(name_code_pages, a_reader_that_refuses_makes_the_name_unsafe) {
     const auto refusing =
         code_page::windows_style([](std::string_view, std::u16string&) { return false; });

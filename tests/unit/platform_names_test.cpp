@@ -84,4 +84,30 @@ TEST(platform_names, a_name_that_is_no_exact_text_is_not_filed) {
     EXPECT_TRUE(platform::file_component("a\x81", posix, filing));
 }
 
+TEST(platform_names, characters_are_walked_as_the_code_page_reads_them) {
+    const auto in_932 = code_page::windows_932_style();
+    EXPECT_EQ(platform::character_length("\x83\x5c", in_932), 2U);
+    EXPECT_EQ(platform::character_length("\x83", in_932), 1U);  // no second byte
+    EXPECT_EQ(platform::character_length("\x83\x5c", windows_1252), 1U);
+    EXPECT_EQ(platform::character_length("", in_932), 0U);
+    // 0x5C as a second byte, and as a separator after a character that ends in it.
+    EXPECT_TRUE(platform::holds_as_second_byte("a\\\x83\x5c", '\\', in_932));
+    EXPECT_FALSE(platform::holds_as_second_byte("\x83\x5c\\a", 'a', in_932));
+    EXPECT_FALSE(platform::holds_as_second_byte("\x83\x74\\a", '\\', in_932));
+    EXPECT_FALSE(platform::holds_as_second_byte("\x83\x5c", '\\', windows_1252));
+    EXPECT_EQ(platform::find_last_separator("\x83\x5c\\\x83\x5c", in_932), 2U);
+    EXPECT_EQ(platform::find_last_separator("\x83\x5c", in_932), std::string_view::npos);
+    EXPECT_EQ(platform::find_last_separator("\x83\x5c", windows_1252), 1U);
+}
+
+TEST(platform_names, a_name_is_its_own_spelling_where_names_are_bytes) {
+    const auto in_932 = code_page::windows_932_style();
+    EXPECT_TRUE(platform::is_own_spelling("\x81\xbe", u"\u222a", in_932));
+    EXPECT_FALSE(platform::is_own_spelling("\x87\x9c", u"\u222a", in_932));
+    // A text the code page cannot spell at all is no name's own spelling.
+    EXPECT_FALSE(platform::is_own_spelling("?", u"\uff41", in_932));
+    EXPECT_TRUE(platform::is_own_spelling("\x87\x9c", u"\u222a", windows_1252));
+    EXPECT_TRUE(platform::is_own_spelling("\x87\x9c", u"\u222a", posix));
+}
+
 }  // namespace

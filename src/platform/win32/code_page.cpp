@@ -79,6 +79,10 @@ std::string shown_in_code_page(std::wstring_view wide) {
     return shown;
 }
 
+bool opens_two_byte_character(unsigned char byte) {
+    return IsDBCSLeadByteEx(file_code_page(), byte) != FALSE;
+}
+
 bool read_in_code_page(std::string_view narrow, std::wstring& wide) {
     wide.clear();
     return narrow.empty() || read_in(file_code_page(), narrow, wide);

@@ -20,4 +20,8 @@ namespace platform {
 // (an invalid or incomplete character, which the system would quietly drop or replace).
 [[nodiscard]] bool read_in_code_page(std::string_view narrow, std::wstring& wide);
 
+// True when the byte opens a two-byte character in the code page (932, 936, 949 or 950, say),
+// whose second byte may be an ASCII one.
+[[nodiscard]] bool opens_two_byte_character(unsigned char byte);
+
 }  // namespace platform

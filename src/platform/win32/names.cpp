@@ -20,6 +20,14 @@ bool read_as_file_functions_do(std::string_view component, std::u16string& text)
     return true;
 }
 
+// The bytes the system hands a name over in: a stored name read as some text is written as
+// that text, and comes back from the system in these bytes, not necessarily its own (two byte
+// spellings of one character in code page 932, say).
+bool spell_as_file_functions_do(std::u16string_view text, std::string& component) {
+    const std::wstring wide(text.begin(), text.end());
+    return spell_in_code_page(wide, component);
+}
+
 // Names that differ only in letter case name one file: Windows compares them upper-cased, and
 // the system's own table is the nearest to the file system's that a program can ask for.
 char16_t upcase_as_the_system_does(char16_t unit) {
@@ -28,8 +36,14 @@ char16_t upcase_as_the_system_does(char16_t unit) {
 
 }  // namespace
 
-const path_style native_path_style = {
-    "\\/", '\\', true, true, &read_as_file_functions_do, &upcase_as_the_system_does};
+const path_style native_path_style = {"\\/",
+                                      '\\',
+                                      true,
+                                      true,
+                                      &read_as_file_functions_do,
+                                      &upcase_as_the_system_does,
+                                      &opens_two_byte_character,
+                                      &spell_as_file_functions_do};
 
 const bool console_obeys_c1_controls = false;
 
