@@ -116,6 +116,9 @@ constexpr const char* remedy_of(failure_text text) {
             return "A name longer than 32 bytes: shorten the names on its path\n";
         case failure_text::backslash_in_name:
             return "A name holding a backslash: rename it\n";
+        case failure_text::backslash_second_byte:
+            return "A character whose second byte is a backslash: rename it with other "
+                   "characters\n";
         case failure_text::name_not_in_code_page:
             return "A name the code page cannot hold: rename it with characters of the code page\n";
         case failure_text::name_read_as_another:

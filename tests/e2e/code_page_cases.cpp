@@ -115,7 +115,7 @@ std::vector<cli_case> archive_named_with(const separator_byte_name& name) {
         {.label = "packing_a_file_named_with_" + name.label,
          .arguments = {"x.pod", "in"},
          .inputs = {{"in/ok", "1"}, {"in/" + name.utf8 + ".txt", "2"}},
-         .output = expected::blank_line +
+         .output = expected::blank_line + expected_packer::fix_backslash_second_byte +
                    expected_packer::backslash_second_byte(name.code_page_bytes + ".txt"),
          .status = 6,
          .conditions = name.conditions,

@@ -47,6 +47,8 @@ inline const std::string fix_special_file = "A pipe, socket or device: move it o
 inline const std::string fix_long_name =
     "A name longer than 32 bytes: shorten the names on its path\n";
 inline const std::string fix_backslash = "A name holding a backslash: rename it\n";
+inline const std::string fix_backslash_second_byte =
+    "A character whose second byte is a backslash: rename it with other characters\n";
 inline const std::string fix_name_not_in_code_page =
     "A name the code page cannot hold: rename it with characters of the code page\n";
 inline const std::string fix_name_read_as_another = "A name Windows reads as another: rename it\n";
