@@ -102,12 +102,14 @@ bool keep_new_file(handle folder, const std::string& name, handle file) {
     return false;
 }
 
-bool put_new_file_in_place(handle folder, const std::string& name, const std::string& to,
-                           handle file) {
+place_status put_new_file_in_place(handle folder, const std::string& name, const std::string& to,
+                                   handle file) {
     std::wstring target;
     const new_file_guard guard;
     // Renamed through its handle and forgotten in one step for the handler: an interruption
-    // before removes it, one after finds nothing noted.
+    // before removes it, one after finds nothing noted. Through its handle, what is renamed is
+    // the file written, whatever its name leads to; and no one else could move it meanwhile, as
+    // it is shared for reading only.
     const bool placed =
         read_name(folder, to, target) &&
         rename_into(native(file), is_open(folder) ? native(folder) : nullptr, target);
@@ -115,7 +117,7 @@ bool put_new_file_in_place(handle folder, const std::string& name, const std::st
     forget_new_file();
     CloseHandle(native(file));
     if (!placed && !goes_on_close) remove_by_name(folder, name);
-    return placed;
+    return placed ? place_status::placed : place_status::failed;
 }
 
 void discard_new_file(handle folder, const std::string& name, handle file) {
