@@ -123,8 +123,8 @@ reopen_status open_file_in(handle folder, const std::string& name, const item_st
                                        FILE_NON_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT |
                                            FILE_SEQUENTIAL_ONLY | FILE_OPEN_FOR_BACKUP_INTENT,
                                        false};
-    HANDLE handle = nullptr;
-    const NTSTATUS status = open_in_folder(native(folder), wide, as_file, handle);
+    HANDLE input = nullptr;
+    const NTSTATUS status = open_in_folder(native(folder), wide, as_file, input);
     if (!succeeded(status)) return verdict_of_open_status(status);
     // One name opened relative to a folder on a disk: no device or pipe can answer it. The
     // file's number is asked only here: an open handle keeps its file. Its change time is the
@@ -132,13 +132,13 @@ reopen_status open_file_in(handle folder, const std::string& name, const item_st
     // hard-linked file changed through another name would otherwise never match its listing.
     // The size is held to the listing's, which the archive's directory already holds.
     ULONG attributes = 0;
-    if (!stamp_of_open_file(handle, seen.identity.volume, opened, attributes) ||
+    if (!stamp_of_open_file(input, seen.identity.volume, opened, attributes) ||
         (attributes & FILE_ATTRIBUTE_REPARSE_POINT) || opened.identity != seen.identity ||
         opened.size != seen.size) {
-        CloseHandle(handle);
+        CloseHandle(input);
         return reopen_status::changed;
     }
-    file = handle_of(handle);
+    file = handle_of(input);
     return reopen_status::ok;
 }
 
