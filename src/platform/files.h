@@ -60,13 +60,13 @@ enum class create_status { ok, exists, failed };
 enum class place_status {
     placed,    // the new file stands at to
     failed,    // nothing was put in place; the new file is removed
-    replaced,  // its name no longer led to the file written: nothing renamed, nothing removed
+    replaced,  // its name no longer led to the file written: nothing renamed or removed
 };
 
 // Closes a new file and puts it in the place of to, in the same folder, in one step: whatever
 // stands at to (a link included, never followed) is replaced. Only the file written is ever
-// put in place: on POSIX its name must still lead to it just before the rename (replaced
-// otherwise); on Windows it is renamed through its own handle. Interruptions wait across the
+// put in place: its name must still lead to it just before the rename (replaced otherwise),
+// and on Windows it is renamed through its own handle. Interruptions wait across the
 // whole step: one leaves either the new file removed and the earlier one at to, or the new one
 // in place; after the rename nothing is removed by name.
 [[nodiscard]] place_status put_new_file_in_place(handle folder, const std::string& name,
