@@ -12,6 +12,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "expected_output.h"
 #include "expected_packer_output.h"
@@ -50,6 +52,17 @@ void expect_ends_with(const program_run& run, const std::string& error) {
     EXPECT_EQ(tail_of(run.out, delivered.size()), delivered);
 }
 
+// A run under strace. LeakSanitizer cannot work under a tracer and would end a sanitizer
+// build's run; its leaks are looked for in every untraced run.
+run_conditions traced_by(std::vector<std::string> strace_words) {
+    run_conditions traced;
+    traced.runner = std::move(strace_words);
+    const char* options = std::getenv("ASAN_OPTIONS");
+    traced.environment["ASAN_OPTIONS"] =
+        (options && *options ? std::string(options) + ":" : "") + "detect_leaks=0";
+    return traced;
+}
+
 // strace holds or watches the native program's own calls; under Wine they would be Wine's.
 std::string why_not_traced() {
     if (testing_windows_build()) return "native builds only: under Wine the calls are Wine's";
@@ -74,11 +87,9 @@ TEST(packing_end, an_interruption_in_the_rename_leaves_the_new_archive_and_no_on
     write(work / "x.pod", earlier);
     const std::string others = "another run's new file";
     const std::string renames = "renameat,renameat2,rename";
-    run_conditions traced;
-    traced.runner = {"strace", "-qq",
-                     "-o",     (scratch.path() / "trace").string(),
-                     "-e",     "trace=" + renames,
-                     "-e",     "inject=" + renames + ":signal=SIGTERM:delay_exit=2000000"};
+    const run_conditions traced = traced_by(
+        {"strace", "-qq", "-o", (scratch.path() / "trace").string(), "-e", "trace=" + renames, "-e",
+         "inject=" + renames + ":signal=SIGTERM:delay_exit=2000000"});
 
     const program_run run = run_program_watched(
         program::cruncher, {"x.pod", "in"}, work, traced,
@@ -151,8 +162,8 @@ TEST(packing_end, a_pipe_swapped_in_before_the_copy_is_never_opened) {
     lay_out_tree_with_big_file(work / "in");
     write(work / "in/sub/f", "the tree's own");
     const fs::path trace = scratch.path() / "trace";
-    run_conditions traced;
-    traced.runner = {"strace", "-qq", "-o", trace.string(), "-e", "trace=open,openat,openat2"};
+    const run_conditions traced =
+        traced_by({"strace", "-qq", "-o", trace.string(), "-e", "trace=open,openat,openat2"});
     bool swapped = false;
 
     const program_run run = run_program_paused(
