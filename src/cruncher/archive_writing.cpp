@@ -141,8 +141,9 @@ std::optional<failure> store_file(archive_output& output, const walked_tree& tre
     if (auto failed = hold_folders_to(tree, file.folder, chain)) return failed;
     const std::string stored(pod::name_of(file.entry));
     platform::handle input;
+    platform::item_stamp opened;
     switch (platform::open_file_in(chain.handles.back(), std::string(own_name(stored)),
-                                   stamp_of(file), input)) {
+                                   stamp_of(file), input, opened)) {
         case platform::reopen_status::ok:
             break;
         case platform::reopen_status::changed:
@@ -151,7 +152,7 @@ std::optional<failure> store_file(archive_output& output, const walked_tree& tre
             return failure{failure_text::cannot_read_file, stored};
     }
     auto failed = append_file_data(output, input, file.entry.size, stored);
-    if (!failed && !platform::still_as_seen(input, stamp_of(file))) {
+    if (!failed && !platform::still_as_opened(input, opened)) {
         failed = failure{failure_text::file_changed, stored};
     }
     platform::close_handle(input);
@@ -177,10 +178,15 @@ std::optional<failure> write_archive(const archive_target& target, platform::han
     if (!flush_output(output)) return cannot_write();
     const platform::handle file = temporary.file;
     temporary.file = {};
-    if (!platform::put_new_file_in_place(target.folder, temporary.name, target.name, file)) {
-        return cannot_write();
+    switch (platform::put_new_file_in_place(target.folder, temporary.name, target.name, file)) {
+        case platform::place_status::placed:
+            return {};
+        case platform::place_status::failed:
+            break;
+        case platform::place_status::replaced:
+            return failure{failure_text::output_file_replaced, temporary.name};
     }
-    return {};
+    return cannot_write();
 }
 
 }  // namespace cruncher

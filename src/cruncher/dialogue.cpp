@@ -55,6 +55,9 @@ constexpr failure_row row_of(failure_text text) {
             return {"Error - can't read input file \"%s\"!\n\n", nullptr, cannot_read_input};
         case failure_text::cannot_write_output:
             return {"Error - can't write output file!\n\n", nullptr, cannot_write_output};
+        case failure_text::output_file_replaced:
+            return {"Error - output file replaced before it was put in place \"%s\"!\n\n", nullptr,
+                    cannot_write_output};
         case failure_text::link_in_folder:
             return {"Error - link, not a regular file \"%s\"!\n\n",
                     "Can't store \"%s\": a link, not a regular file\n", not_a_file};

@@ -22,6 +22,7 @@ enum class failure_text {
     cannot_read_folder,  // subject: the folder
     cannot_read_file,    // subject: the file
     cannot_write_output,
+    output_file_replaced,   // subject: the new file's name beside the archive
     link_in_folder,         // subject: the link
     pipe_in_folder,         // subject: the pipe
     socket_in_folder,       // subject: the socket

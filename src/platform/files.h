@@ -18,14 +18,17 @@ void close_handle(handle h);
 
 // Opens for reading a file that a listing of folder saw as a regular file, without following a
 // link or reparse point standing at its name, and confirms on the open file that it is the file
-// seen, unchanged (changed otherwise, and nothing is read). Only what was seen as a file is
-// ever opened, so no device or pipe is.
+// seen, of the size seen (changed otherwise, and nothing is read). Only a regular file is ever
+// opened for reading: on POSIX the name is first reached without opening what it names, checked
+// there, and only then opened; on Windows a name opened inside a folder on a disk cannot be a
+// device or pipe. opened is what the open file says of itself: on POSIX just what was seen; on
+// Windows its change time is the file's own, where a listing can lag behind (hard links).
 [[nodiscard]] reopen_status open_file_in(handle folder, const std::string& name,
-                                         const item_stamp& seen, handle& file);
+                                         const item_stamp& seen, handle& file, item_stamp& opened);
 
-// True while an open file is still as seen: the same size and change time. Asked once its
-// data is read, so a file rewritten or grown meanwhile is told.
-[[nodiscard]] bool still_as_seen(handle file, const item_stamp& seen);
+// True while an open file is still as it was opened: the same size and change time. Asked once
+// its data is read, so a file rewritten or grown meanwhile is told.
+[[nodiscard]] bool still_as_opened(handle file, const item_stamp& opened);
 
 enum class read_result { ok, short_read, failed };
 
@@ -54,11 +57,20 @@ enum class create_status { ok, exists, failed };
 // have reached the disk it is removed instead, and the answer is false.
 [[nodiscard]] bool keep_new_file(handle folder, const std::string& name, handle file);
 
+enum class place_status {
+    placed,    // the new file stands at to
+    failed,    // nothing was put in place; the new file is removed
+    replaced,  // its name no longer led to the file written: nothing renamed or removed
+};
+
 // Closes a new file and puts it in the place of to, in the same folder, in one step: whatever
-// stands at to (a link included, never followed) is replaced. False, and the new file removed,
-// when that fails.
-[[nodiscard]] bool put_new_file_in_place(handle folder, const std::string& name,
-                                         const std::string& to, handle file);
+// stands at to (a link included, never followed) is replaced. Only the file written is ever
+// put in place: its name must still lead to it just before the rename (replaced otherwise),
+// and on Windows it is renamed through its own handle. Interruptions wait across the
+// whole step: one leaves either the new file removed and the earlier one at to, or the new one
+// in place; after the rename nothing is removed by name.
+[[nodiscard]] place_status put_new_file_in_place(handle folder, const std::string& name,
+                                                 const std::string& to, handle file);
 
 // Closes and removes a new file that is not to be kept.
 void discard_new_file(handle folder, const std::string& name, handle file);

@@ -55,6 +55,10 @@ std::string folder_changed(std::string_view stored) {
     return naming("input folder changed while packing", stored);
 }
 
+std::string output_file_replaced(std::string_view name) {
+    return naming("output file replaced before it was put in place", name);
+}
+
 std::string name_not_in_code_page(std::string_view stored) {
     return naming("name not in the code page", stored);
 }

@@ -34,6 +34,8 @@ std::string data_past_4_gib(std::string_view stored);
 std::string file_changed(std::string_view stored);
 std::string folder_changed(std::string_view stored);
 std::string name_not_in_code_page(std::string_view stored);
+// Names the new file beside the archive, as the packer made it.
+std::string output_file_replaced(std::string_view name);
 std::string name_read_as_another(std::string_view stored);
 
 // The line that names an item when several cannot be stored: the stored path and the reason.

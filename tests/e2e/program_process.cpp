@@ -222,6 +222,7 @@ program_run run_child(program which, const std::vector<std::string>& arguments,
         if (!run.not_started.empty()) return run;
     }
     command.insert(command.end(), arguments.begin(), arguments.end());
+    command.insert(command.begin(), conditions.runner.begin(), conditions.runner.end());
     // The captured streams live in a folder of their own, so they are not part of the working
     // folder's tree, and go with it when the run is read.
     const scratch_folder streams;
@@ -281,9 +282,10 @@ program_run run_program_interrupted_after(program which, const std::vector<std::
 program_run run_program_paused(program which, const std::vector<std::string>& arguments,
                                const std::filesystem::path& working_folder,
                                const std::filesystem::path& trigger,
-                               const std::function<void()>& while_paused) {
+                               const std::function<void()>& while_paused,
+                               const run_conditions& conditions) {
     return run_child(
-        which, arguments, working_folder, {}, [&] { return holds_bytes(trigger); },
+        which, arguments, working_folder, conditions, [&] { return holds_bytes(trigger); },
         [&](pid_t child) {
             ::kill(child, SIGSTOP);
             // Only once it surely stands still; one that ended first is left to be waited for.
@@ -295,4 +297,13 @@ program_run run_program_paused(program which, const std::vector<std::string>& ar
             }
             ::kill(child, SIGCONT);
         });
+}
+
+program_run run_program_watched(program which, const std::vector<std::string>& arguments,
+                                const std::filesystem::path& working_folder,
+                                const run_conditions& conditions,
+                                const std::function<bool()>& triggered,
+                                const std::function<void()>& meanwhile) {
+    return run_child(which, arguments, working_folder, conditions, triggered,
+                     [&](pid_t) { meanwhile(); });
 }

@@ -40,6 +40,8 @@ struct run_conditions {
     // POSIX builds only. The working folder must let that user in; the program runs from a copy
     // in a scratch folder, as the folders of the build may be closed to that user.
     bool ordinary_user = false;
+    // Words put before the command: a tracer that watches or holds up its calls, say.
+    std::vector<std::string> runner;
 };
 
 // The project's programs; each has its row (its name, its banner) in program_process.cpp.
@@ -74,7 +76,16 @@ program_run run_program_interrupted_after(program which, const std::vector<std::
 program_run run_program_paused(program which, const std::vector<std::string>& arguments,
                                const std::filesystem::path& working_folder,
                                const std::filesystem::path& trigger,
-                               const std::function<void()>& while_paused);
+                               const std::function<void()>& while_paused,
+                               const run_conditions& conditions = {});
+
+// Runs the program and, without stopping it, does meanwhile as soon as triggered says so
+// (asked every millisecond): a change at a moment the program is held at by its runner, say.
+program_run run_program_watched(program which, const std::vector<std::string>& arguments,
+                                const std::filesystem::path& working_folder,
+                                const run_conditions& conditions,
+                                const std::function<bool()>& triggered,
+                                const std::function<void()>& meanwhile);
 
 // False when the conditions ask for the UTF-8 test build and the build under test is no Windows
 // build.

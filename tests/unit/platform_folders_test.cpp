@@ -115,15 +115,18 @@ TEST(platform_folders, a_file_is_opened_only_as_the_file_seen_and_read_only_whil
     const platform::item_stamp seen = item_named(listed(root), "f").stamp;
 
     platform::handle file;
-    ASSERT_EQ(platform::open_file_in(root.handle, "f", seen, file), platform::reopen_status::ok);
-    EXPECT_TRUE(platform::still_as_seen(file, seen));
+    platform::item_stamp opened;
+    ASSERT_EQ(platform::open_file_in(root.handle, "f", seen, file, opened),
+              platform::reopen_status::ok);
+    EXPECT_EQ(opened, seen);
+    EXPECT_TRUE(platform::still_as_opened(file, opened));
     // Rewritten in place while open, to the same size, past the file system clock's tick since
     // it was made: its change time tells.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     { std::ofstream(at / "f", std::ios::binary | std::ios::in) << "FIRST"; }
-    EXPECT_FALSE(platform::still_as_seen(file, seen));
+    EXPECT_FALSE(platform::still_as_opened(file, opened));
     platform::close_handle(file);
-    EXPECT_EQ(platform::open_file_in(root.handle, "f", seen, file),
+    EXPECT_EQ(platform::open_file_in(root.handle, "f", seen, file, opened),
               platform::reopen_status::changed);
     // Another file, a link to the file seen, a pipe, nothing: none of them is the file seen.
     fs::rename(at / "f", at / "seen");
@@ -132,7 +135,7 @@ TEST(platform_folders, a_file_is_opened_only_as_the_file_seen_and_read_only_whil
              [&] { fs::create_symlink("seen", at / "f"); },
              [&] { ASSERT_EQ(::mkfifo((at / "f").c_str(), 0644), 0); }, [] {}}) {
         make();
-        EXPECT_EQ(platform::open_file_in(root.handle, "f", seen, file),
+        EXPECT_EQ(platform::open_file_in(root.handle, "f", seen, file, opened),
                   platform::reopen_status::changed);
         fs::remove(at / "f");
     }

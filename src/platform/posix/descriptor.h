@@ -2,6 +2,7 @@
 // shared by the POSIX sources.
 #pragma once
 
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -21,6 +22,15 @@ inline file_identity identity_of(const struct stat& status) {
 inline item_stamp stamp_of(const struct stat& status) {
     return {identity_of(status), static_cast<std::uint64_t>(status.st_size),
             std::int64_t{status.st_ctim.tv_sec} * 1'000'000'000 + status.st_ctim.tv_nsec};
+}
+
+// What a failed open of an item a walk saw says. Only answers about the name itself mean the
+// item is no longer the one seen (changed): it is gone, or a link or a non-folder now stands on
+// its way. Everything else (no right, no descriptor or memory left, an I/O error, a stale
+// network handle, anything new) would befall the unchanged tree as well: it cannot be read.
+inline reopen_status verdict_of_open_error(int error) {
+    return error == ENOENT || error == ENOTDIR || error == ELOOP ? reopen_status::changed
+                                                                 : reopen_status::failed;
 }
 
 // The folder a name is taken in: an unopened handle stands for the current folder.

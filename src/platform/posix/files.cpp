@@ -1,4 +1,5 @@
-// POSIX files; on Linux the data copy stays in the kernel.
+// POSIX files: the archive, the files of a walked tree, reads, copies and writes; on Linux the
+// data copy stays in the kernel.
 #include "platform/files.h"
 
 #include <fcntl.h>
@@ -7,9 +8,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 
 #include "descriptor.h"
-#include "new_file_guard.h"
 
 namespace platform {
 namespace {
@@ -66,6 +67,40 @@ copy_status copy_in_kernel(int source, std::uint64_t& offset, std::uint64_t& siz
     return copy_status::ok;
 }
 #endif
+
+// Set once /proc turns out to be missing (a chroot, a bare container): files are then opened by
+// name after their check, and checked again once open.
+bool no_proc = false;
+
+// open_reached_file's answer when what the name leads to is no longer the file checked.
+constexpr int changed_meanwhile = -2;
+
+// Opens for reading the regular file a path descriptor was checked to be. Through /proc it is
+// the very file checked, whatever stands at its name by now, so nothing else is ever opened.
+// Without /proc the name is opened again: O_NONBLOCK keeps a pipe swapped in meanwhile from
+// stalling the open, and the open file is checked once more. -1 and errno when the open fails.
+int open_reached_file(int reached, int folder, const std::string& name, const item_stamp& seen) {
+    if (!no_proc) {
+        char path[40];
+        std::snprintf(path, sizeof path, "/proc/self/fd/%d", reached);
+        const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd >= 0 || errno != ENOENT) return fd;
+        no_proc = ::access("/proc/self/fd", F_OK) != 0;
+        if (!no_proc) {
+            errno = ENOENT;
+            return -1;
+        }
+    }
+    const int fd =
+        ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return -1;
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || stamp_of(status) != seen) {
+        ::close(fd);
+        return changed_meanwhile;
+    }
+    return fd;
+}
 
 }  // namespace
 
@@ -124,44 +159,34 @@ copy_status copy_range(handle source, std::uint64_t offset, std::uint64_t size, 
 }
 
 reopen_status open_file_in(handle folder, const std::string& name, const item_stamp& seen,
-                           handle& file) {
-    // O_NONBLOCK: should a pipe take the file's place, opening it cannot stall the run.
-    const int fd = ::openat(fd_of(folder), name.c_str(),
-                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return errno == EACCES || errno == EMFILE ? reopen_status::failed : reopen_status::changed;
+                           handle& file, item_stamp& opened) {
+    // O_PATH opens nothing: a pipe or device at the name is reached without being opened, and
+    // O_NOFOLLOW makes a link there the item itself.
+    const int reached = ::openat(fd_of(folder), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (reached < 0) return verdict_of_open_error(errno);
     struct stat status;
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || stamp_of(status) != seen) {
-        ::close(fd);
+    if (::fstat(reached, &status) != 0) {
+        const int error = errno;
+        ::close(reached);
+        return verdict_of_open_error(error);
+    }
+    if (!S_ISREG(status.st_mode) || stamp_of(status) != seen) {
+        ::close(reached);
         return reopen_status::changed;
     }
+    const int fd = open_reached_file(reached, fd_of(folder), name, seen);
+    const int error = errno;
+    ::close(reached);
+    if (fd < 0)
+        return fd == changed_meanwhile ? reopen_status::changed : verdict_of_open_error(error);
     file = handle_of(fd);
+    opened = seen;
     return reopen_status::ok;
 }
 
-bool still_as_seen(handle file, const item_stamp& seen) {
+bool still_as_opened(handle file, const item_stamp& opened) {
     struct stat status;
-    return ::fstat(fd_of(file), &status) == 0 && stamp_of(status) == seen;
-}
-
-create_status create_new_file(handle folder, const std::string& name, handle& file) {
-    const int at = at_of(folder);
-    // Made and noted with interruptions held, so none finds the file made but not yet noted.
-    hold_interruptions();
-    const int fd = ::openat(at, name.c_str(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
-    const int error = errno;
-    const bool noted = fd >= 0 && note_new_file(folder, name);
-    if (fd >= 0 && !noted) {
-        ::close(fd);
-        ::unlinkat(at, name.c_str(), 0);
-    }
-    let_interruptions_through();
-    if (noted) {
-        file = handle_of(fd);
-        return create_status::ok;
-    }
-    return fd < 0 && error == EEXIST ? create_status::exists : create_status::failed;
+    return ::fstat(fd_of(file), &status) == 0 && stamp_of(status) == opened;
 }
 
 bool write_bytes(handle file, std::span<const std::uint8_t> bytes) {
@@ -172,83 +197,6 @@ bool write_bytes(handle file, std::span<const std::uint8_t> bytes) {
         bytes = bytes.subspan(static_cast<std::size_t>(written));
     }
     return true;
-}
-
-bool keep_new_file(handle folder, const std::string& name, handle file) {
-    // Every byte is written: an interruption from here on keeps the file.
-    forget_new_file();
-    if (::close(fd_of(file)) == 0 || errno == EINTR) return true;
-    ::unlinkat(at_of(folder), name.c_str(), 0);
-    return false;
-}
-
-bool put_new_file_in_place(handle folder, const std::string& name, const std::string& to,
-                           handle file) {
-    const int at = at_of(folder);
-    // Forgotten only once renamed: an interruption before removes it, one after finds no file
-    // of that name to remove.
-    const bool placed = (::close(fd_of(file)) == 0 || errno == EINTR) &&
-                        ::renameat(at, name.c_str(), at, to.c_str()) == 0;
-    if (!placed) ::unlinkat(at, name.c_str(), 0);
-    forget_new_file();
-    return placed;
-}
-
-void discard_new_file(handle folder, const std::string& name, handle file) {
-    ::close(fd_of(file));
-    ::unlinkat(at_of(folder), name.c_str(), 0);
-    forget_new_file();
-}
-
-bool look_at_target(handle folder, const std::string& name, target_facts& facts) {
-    facts = {};
-    struct stat status;
-    if (::fstatat(fd_of(folder), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
-        if (errno != ENOENT) return false;
-        facts.state = target_state::nothing;
-        return true;
-    }
-    if (S_ISDIR(status.st_mode)) {
-        facts.state = target_state::folder;
-    } else if (!S_ISREG(status.st_mode)) {
-        facts.state = target_state::replaceable;  // a link, pipe or the like: renamed over
-    } else if (::faccessat(fd_of(folder), name.c_str(), W_OK, AT_EACCESS) != 0) {
-        facts.state = target_state::not_writable;
-    } else {
-        facts = {.state = target_state::replaceable,
-                 .earlier_file = true,
-                 .mode = status.st_mode & 0777,
-                 .owner = status.st_uid,
-                 .group = status.st_gid};
-    }
-    return true;
-}
-
-void take_on_target_facts(handle file, const target_facts& facts) {
-    if (!facts.earlier_file) return;
-    // Owner first, as a change of owner may clear permission bits. Only a privileged process
-    // may give a file away; a member of the earlier group may still set that.
-    const int fd = fd_of(file);
-    const bool owned = ::fchown(fd, facts.owner, facts.group) == 0 ||
-                       ::fchown(fd, static_cast<uid_t>(-1), facts.group) == 0;
-    // What cannot be kept is let go: the archive itself is sound either way.
-    static_cast<void>(owned);
-    static_cast<void>(::fchmod(fd, facts.mode));
-}
-
-open_status make_way_for_file(const std::string& name, const file_identity& archive) {
-    struct stat status;
-    if (::fstatat(AT_FDCWD, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
-        return open_status::failed;
-    }
-    if (S_ISLNK(status.st_mode)) return open_status::is_link;
-    // A file the user may not write was never written before either; it stays.
-    if (S_ISDIR(status.st_mode) || identity_of(status) == archive ||
-        ::faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0 ||
-        ::unlinkat(AT_FDCWD, name.c_str(), 0) != 0) {
-        return open_status::failed;
-    }
-    return open_status::ok;
 }
 
 }  // namespace platform

@@ -115,8 +115,7 @@ reopen_status open_folder_in(handle parent, const std::string& name, const file_
     // O_NOFOLLOW with O_DIRECTORY: a link or anything but a folder at the name fails the open.
     const int fd =
         ::openat(fd_of(parent), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return errno == EACCES || errno == EMFILE ? reopen_status::failed : reopen_status::changed;
+    if (fd < 0) return verdict_of_open_error(errno);
     struct stat status;
     if (::fstat(fd, &status) != 0 || identity_of(status) != seen) {
         ::close(fd);

@@ -30,10 +30,14 @@ bool read_some_at(HANDLE file, std::uint64_t offset, std::uint8_t* bytes, DWORD 
     return GetLastError() == ERROR_HANDLE_EOF;
 }
 
-// True when an open file is still the one a listing saw, of the size and change time seen.
-// The file number is asked only on opening: an open handle keeps its file.
-bool matches(const file_facts& facts, const item_stamp& seen) {
-    return facts.size == seen.size && facts.change_time == seen.change_time;
+// What an open file says of itself, as a stamp: its number on the volume, size and change time.
+bool stamp_of_open_file(HANDLE file, std::uint64_t volume, item_stamp& stamp, ULONG& attributes) {
+    file_facts facts;
+    std::uint64_t number = 0;
+    if (!facts_of(file, facts) || !file_number_of(file, number)) return false;
+    stamp = {{volume, number}, facts.size, facts.change_time};
+    attributes = facts.attributes;
+    return true;
 }
 
 open_status judge_existing(HANDLE existing, const file_identity& archive) {
@@ -110,7 +114,7 @@ copy_status copy_range(handle source, std::uint64_t offset, std::uint64_t size, 
 }
 
 reopen_status open_file_in(handle folder, const std::string& name, const item_stamp& seen,
-                           handle& file) {
+                           handle& file, item_stamp& opened) {
     std::wstring wide;
     if (!read_in_code_page(name, wide)) return reopen_status::failed;
     // Shared for reading only: while it is copied nobody writes, renames or deletes it.
@@ -119,27 +123,29 @@ reopen_status open_file_in(handle folder, const std::string& name, const item_st
                                        FILE_NON_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT |
                                            FILE_SEQUENTIAL_ONLY | FILE_OPEN_FOR_BACKUP_INTENT,
                                        false};
-    HANDLE opened = nullptr;
-    const NTSTATUS status = open_in_folder(native(folder), wide, as_file, opened);
-    if (!succeeded(status)) {
-        return is_refusal(status) ? reopen_status::failed : reopen_status::changed;
-    }
-    file_facts facts;
-    std::uint64_t number = 0;
-    // One name opened relative to a folder on a disk: no device or pipe can answer it.
-    if (!facts_of(opened, facts) || !file_number_of(opened, number) ||
-        (facts.attributes & FILE_ATTRIBUTE_REPARSE_POINT) || number != seen.identity.file ||
-        !matches(facts, seen)) {
-        CloseHandle(opened);
+    HANDLE input = nullptr;
+    const NTSTATUS status = open_in_folder(native(folder), wide, as_file, input);
+    if (!succeeded(status)) return verdict_of_open_status(status);
+    // One name opened relative to a folder on a disk: no device or pipe can answer it. The
+    // file's number is asked only here: an open handle keeps its file. Its change time is the
+    // file's own: NTFS updates a listing's copy only for the name a change went through, so a
+    // hard-linked file changed through another name would otherwise never match its listing.
+    // The size is held to the listing's, which the archive's directory already holds.
+    ULONG attributes = 0;
+    if (!stamp_of_open_file(input, seen.identity.volume, opened, attributes) ||
+        (attributes & FILE_ATTRIBUTE_REPARSE_POINT) || opened.identity != seen.identity ||
+        opened.size != seen.size) {
+        CloseHandle(input);
         return reopen_status::changed;
     }
-    file = handle_of(opened);
+    file = handle_of(input);
     return reopen_status::ok;
 }
 
-bool still_as_seen(handle file, const item_stamp& seen) {
+bool still_as_opened(handle file, const item_stamp& opened) {
     file_facts facts;
-    return facts_of(native(file), facts) && matches(facts, seen);
+    return facts_of(native(file), facts) && facts.size == opened.size &&
+           facts.change_time == opened.change_time;
 }
 
 bool write_bytes(handle file, std::span<const std::uint8_t> bytes) {

@@ -2,6 +2,7 @@
 // an interruption removes them, then kept, put in place or removed through their own handle.
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 
 #include "code_page.h"
@@ -69,6 +70,28 @@ void remove_by_name(handle folder, const std::string& name) {
     CloseHandle(opened);
 }
 
+// Whether name in folder still leads to the open file, not following a reparse point. Windows
+// renames a file through its handle, and no one can move a file shared for reading only; but a
+// system that renames by the name the file was opened under (Wine, whose files a process of the
+// host may move) would put in place whatever stands at that name now.
+bool name_leads_to(handle folder, const std::string& name, HANDLE file) {
+    // The packer holds its folder; the unpacker never puts a file in place.
+    if (!is_open(folder)) return true;
+    std::wstring wide;
+    if (!read_name_in_folder(name, wide)) return false;
+    constexpr relative_open to_look = {FILE_READ_ATTRIBUTES,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       FILE_OPEN, FILE_OPEN_REPARSE_POINT, false};
+    HANDLE named = nullptr;
+    if (!succeeded(open_in_folder(native(folder), wide, to_look, named))) return false;
+    std::uint64_t named_number = 0;
+    std::uint64_t file_number = 0;
+    const bool same = file_number_of(named, named_number) && file_number_of(file, file_number) &&
+                      named_number == file_number;
+    CloseHandle(named);
+    return same;
+}
+
 }  // namespace
 
 create_status create_new_file(handle folder, const std::string& name, handle& file) {
@@ -102,20 +125,24 @@ bool keep_new_file(handle folder, const std::string& name, handle file) {
     return false;
 }
 
-bool put_new_file_in_place(handle folder, const std::string& name, const std::string& to,
-                           handle file) {
+place_status put_new_file_in_place(handle folder, const std::string& name, const std::string& to,
+                                   handle file) {
     std::wstring target;
     const new_file_guard guard;
     // Renamed through its handle and forgotten in one step for the handler: an interruption
     // before removes it, one after finds nothing noted.
+    const bool still_ours = name_leads_to(folder, name, native(file));
     const bool placed =
-        read_name(folder, to, target) &&
+        still_ours && read_name(folder, to, target) &&
         rename_into(native(file), is_open(folder) ? native(folder) : nullptr, target);
-    const bool goes_on_close = !placed && mark_for_deletion(native(file));
+    // Removed only while its name is its own: a system that deletes by that name (Wine) would
+    // otherwise remove what stands there now. A file moved away stays where it was moved.
+    const bool goes_on_close = !placed && still_ours && mark_for_deletion(native(file));
     forget_new_file();
     CloseHandle(native(file));
-    if (!placed && !goes_on_close) remove_by_name(folder, name);
-    return placed;
+    if (!placed && !goes_on_close && still_ours) remove_by_name(folder, name);
+    if (placed) return place_status::placed;
+    return still_ours ? place_status::failed : place_status::replaced;
 }
 
 void discard_new_file(handle folder, const std::string& name, handle file) {

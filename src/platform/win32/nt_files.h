@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/handle.h"
+
 // mingw's winternl.h lacks the listing call; ntdll has exported it since the first NT.
 extern "C" NTSTATUS NTAPI NtQueryDirectoryFile(HANDLE file, HANDLE event, PIO_APC_ROUTINE routine,
                                                PVOID context, PIO_STATUS_BLOCK status, PVOID buffer,
@@ -21,21 +23,41 @@ namespace platform {
 // The answers the sources tell apart (ntstatus.h cannot be included beside windows.h).
 inline constexpr NTSTATUS status_no_more_files = static_cast<NTSTATUS>(0x80000006);
 inline constexpr NTSTATUS status_no_such_file = static_cast<NTSTATUS>(0xC000000F);
-inline constexpr NTSTATUS status_access_denied = static_cast<NTSTATUS>(0xC0000022);
 inline constexpr NTSTATUS status_name_invalid = static_cast<NTSTATUS>(0xC0000033);
 inline constexpr NTSTATUS status_name_not_found = static_cast<NTSTATUS>(0xC0000034);
 inline constexpr NTSTATUS status_name_collision = static_cast<NTSTATUS>(0xC0000035);
-inline constexpr NTSTATUS status_sharing_violation = static_cast<NTSTATUS>(0xC0000043);
-inline constexpr NTSTATUS status_insufficient_resources = static_cast<NTSTATUS>(0xC000009A);
-inline constexpr NTSTATUS status_too_many_opened_files = static_cast<NTSTATUS>(0xC000011F);
+inline constexpr NTSTATUS status_path_not_found = static_cast<NTSTATUS>(0xC000003A);
+inline constexpr NTSTATUS status_delete_pending = static_cast<NTSTATUS>(0xC0000056);
+inline constexpr NTSTATUS status_file_is_a_directory = static_cast<NTSTATUS>(0xC00000BA);
+inline constexpr NTSTATUS status_not_a_directory = static_cast<NTSTATUS>(0xC0000103);
+inline constexpr NTSTATUS status_file_deleted = static_cast<NTSTATUS>(0xC0000123);
 
 [[nodiscard]] constexpr bool succeeded(NTSTATUS status) { return status >= 0; }
 
-// True for answers that say the open cannot be made at all (no right, no handle left, someone
-// else's exclusive use) rather than that the name no longer stands for what was seen.
+// What a failed open of an item a walk saw says. Only answers about the name itself mean the
+// item is no longer the one seen (changed): it is gone, being deleted, a folder on its way is
+// gone or no folder, or a folder stands where a file was seen and the reverse. Everything else
+// (no right, someone else's exclusive use, no handle or memory left, an I/O error, anything
+// new) would befall the unchanged tree as well: it cannot be read.
+[[nodiscard]] constexpr reopen_status verdict_of_open_status(NTSTATUS status) {
+    switch (status) {
+        case status_no_such_file:
+        case status_name_not_found:
+        case status_path_not_found:
+        case status_delete_pending:
+        case status_file_is_a_directory:
+        case status_not_a_directory:
+        case status_file_deleted:
+            return reopen_status::changed;
+        default:
+            return reopen_status::failed;
+    }
+}
+
+// True for answers that say the open cannot be made at all, rather than that the name no
+// longer stands for what was seen.
 [[nodiscard]] constexpr bool is_refusal(NTSTATUS status) {
-    return status == status_access_denied || status == status_sharing_violation ||
-           status == status_insufficient_resources || status == status_too_many_opened_files;
+    return verdict_of_open_status(status) == reopen_status::failed;
 }
 
 // How a name is opened inside a held folder. The name is one component, taken as the system
