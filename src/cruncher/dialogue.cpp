@@ -141,6 +141,7 @@ constexpr const char* remedy_of(failure_text text) {
         case failure_text::archive_too_large:
         case failure_text::folder_changed:
         case failure_text::file_changed:
+        case failure_text::output_file_replaced:
             return nullptr;  // not about an item the user can fix in the folder
     }
     return nullptr;
