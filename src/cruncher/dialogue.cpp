@@ -23,14 +23,14 @@ namespace {
 // A failure's error line, the line that names an item when several cannot be stored (none for
 // failures that are not about an item), and the status the run ends with. A line's formats
 // take the stored path and its length in bytes.
-struct failure_row {
+struct packer_failure_row {
     const char* format;
     const char* problem_line;
     exit_status status;
 };
 
 // No default: a failure kind added without its texts and status does not compile.
-constexpr failure_row row_of(failure_text text) {
+constexpr packer_failure_row row_of(failure_text text) {
     using enum exit_status;
     switch (text) {
         case failure_text::invalid_parameters:
@@ -97,7 +97,7 @@ constexpr const char* more_problems_text = "... and %llu more\n";
 }  // namespace
 
 exit_status say_failure(const failure& failed) {
-    const failure_row row = row_of(failed.text);
+    const packer_failure_row row = row_of(failed.text);
     return console::say_failure(console::failure_row<exit_status>{row.format, row.status},
                                 failed.subject);
 }

@@ -17,6 +17,7 @@
 #include "pod_writer.h"
 #include "program_process.h"
 #include "scratch_folder.h"
+#include "expected_frame.h"
 
 namespace fs = std::filesystem;
 
@@ -52,7 +53,7 @@ TEST_P(packing_limit, stops_before_anything_is_written) {
 
     const program_run run = run_program(program::cruncher, {"x.pod", "in"}, work);
 
-    EXPECT_EQ(run.out, expected::as_delivered(expected_packer::banner() + "\n" + c.output));
+    EXPECT_EQ(run.out, expected_frame::as_delivered(expected_packer::banner() + "\n" + c.output));
     EXPECT_EQ(run.status, 7);
     EXPECT_EQ(names_in(work), std::set<std::string>{"in"});
 }
