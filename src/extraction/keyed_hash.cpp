@@ -1,7 +1,5 @@
 #include "keyed_hash.h"
 
-#include <chrono>
-
 #include "platform/random.h"
 
 namespace extraction {
@@ -45,9 +43,8 @@ std::uint64_t little_endian_word(std::string_view bytes) {
 hash_key fresh_hash_key() {
     hash_key key;
     if (platform::random_bytes(&key, sizeof key)) return key;
-    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-    key.k0 = static_cast<std::uint64_t>(now) * 0x9e3779b97f4a7c15u;
-    key.k1 = reinterpret_cast<std::uintptr_t>(&key) ^ reinterpret_cast<std::uintptr_t>(&now);
+    key.k0 = reinterpret_cast<std::uintptr_t>(&key) * 0x9e3779b97f4a7c15u;
+    key.k1 = reinterpret_cast<std::uintptr_t>(&fresh_hash_key) ^ 0x94d049bb133111ebu;
     return key;
 }
 

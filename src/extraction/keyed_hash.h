@@ -12,8 +12,8 @@ struct hash_key {
     std::uint64_t k1 = 0;
 };
 
-// A key from the system's random source; where it gives none, from what differs between runs
-// (the clock, where the process lies in memory).
+// A key from the system's random source; where it gives none, from where the process lies in
+// memory, which differs between runs where the system places programs at random.
 [[nodiscard]] hash_key fresh_hash_key();
 
 [[nodiscard]] std::uint64_t keyed_hash(const hash_key& key, std::string_view bytes);
