@@ -60,14 +60,22 @@ def check_listing(workload, output, entries):
 
 
 def timed(command, work, output):
-    """Runs command once; returns its status, wall time and peak RSS in KiB (0 unknown)."""
+    """Runs command once; returns its status, wall time and peak RSS in KiB (0 unknown).
+
+    The CPU time (user and system) is printed beside each round: on a busy machine it tells
+    the work from the wait."""
     rss_file = work / "rss.txt"
-    prefix = [TIME_TOOL, "-f", "%M", "-o", str(rss_file)] if shutil.which(TIME_TOOL) else []
+    prefix = [TIME_TOOL, "-f", "%M %U %S", "-o", str(rss_file)] if shutil.which(TIME_TOOL) else []
     with open(output, "wb") as out:
         start = time.perf_counter()
         status = subprocess.run([*prefix, *command], cwd=work, stdout=out)
         elapsed = time.perf_counter() - start
-    rss = int(rss_file.read_text().split()[-1]) if prefix else 0
+    rss = 0
+    if prefix:
+        figures = rss_file.read_text().split()[-3:]
+        rss = int(figures[0])
+        print(f"    {Path(command[0]).name}: {elapsed:.3f} s wall, "
+              f"{float(figures[1]) + float(figures[2]):.3f} s CPU", flush=True)
     return status.returncode, elapsed, rss
 
 

@@ -3,24 +3,6 @@
 namespace extraction {
 namespace {
 
-refusal refusal_of(name_verdict verdict) {
-    switch (verdict) {
-        case name_verdict::leads_out:
-            return refusal::leads_out;
-        case name_verdict::only_dots_and_blanks:
-            return refusal::only_dots_and_blanks;
-        case name_verdict::drive_or_stream:
-            return refusal::drive_or_stream;
-        case name_verdict::device_name:
-            return refusal::device_name;
-        case name_verdict::not_exact_text:
-            return refusal::not_exact_text;
-        case name_verdict::ok:
-            break;
-    }
-    return refusal::none;
-}
-
 extraction_stop stop_at(std::uint32_t number, step_verdict verdict) {
     return {verdict.why, status_of(verdict.why), number, verdict.other_entry, {}};
 }
@@ -74,6 +56,24 @@ std::optional<extraction_stop> go_to_folders(extraction_plan& plan, std::uint32_
 }
 
 }  // namespace
+
+refusal refusal_of(name_verdict verdict) {
+    switch (verdict) {
+        case name_verdict::leads_out:
+            return refusal::leads_out;
+        case name_verdict::only_dots_and_blanks:
+            return refusal::only_dots_and_blanks;
+        case name_verdict::drive_or_stream:
+            return refusal::drive_or_stream;
+        case name_verdict::device_name:
+            return refusal::device_name;
+        case name_verdict::not_exact_text:
+            return refusal::not_exact_text;
+        case name_verdict::ok:
+            break;
+    }
+    return refusal::none;
+}
 
 exit_status status_of(refusal why) {
     switch (why) {

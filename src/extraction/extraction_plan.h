@@ -29,6 +29,9 @@ struct extraction_stop {
 
 [[nodiscard]] exit_status status_of(refusal why);
 
+// The refusal the stored-name rule's verdict is; none for ok.
+[[nodiscard]] refusal refusal_of(name_verdict verdict);
+
 // Where the plan stands: the side that does its steps, the rules names follow there, the last
 // entry's path and the folders entered for it; consecutive entries of one folder stay there.
 struct extraction_plan {

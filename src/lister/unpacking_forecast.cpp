@@ -53,23 +53,6 @@ finding finding_of(refusal why) {
     return finding::cannot_be_created;
 }
 
-finding finding_of(name_verdict verdict) {
-    switch (verdict) {
-        case name_verdict::only_dots_and_blanks:
-            return finding::only_dots_and_blanks;
-        case name_verdict::drive_or_stream:
-            return finding::drive_or_stream;
-        case name_verdict::device_name:
-            return finding::device_name;
-        case name_verdict::not_exact_text:
-            return finding::not_exact_text;
-        case name_verdict::leads_out:
-        case name_verdict::ok:  // never asked
-            break;
-    }
-    return finding::leads_out;
-}
-
 entry_finding found(finding what, std::uint32_t number, std::string_view name,
                     std::uint32_t other_entry = 0) {
     return {what, number, std::string(name), other_entry};
@@ -104,7 +87,7 @@ std::optional<name_note> as_on_windows(unpacking_forecast& forecast, std::string
     extraction::stored_path& path = forecast.windows_path;
     const name_verdict verdict =
         extraction::split_stored_name(name, platform::windows_style_without_code_page, path);
-    if (verdict != name_verdict::ok) return name_note{finding_of(verdict)};
+    if (verdict != name_verdict::ok) return name_note{finding_of(extraction::refusal_of(verdict))};
     std::optional<name_note> first;
     extraction::modelled_item folder = extraction::model_root;
     for (std::size_t level = 0; level <= path.folders.size(); ++level) {
