@@ -67,7 +67,8 @@ const agreement_case agreement_cases[] = {
      .verbatim_path = true},
     {.label = "a_device_name_before_the_first_dot",
      .entries = {{"f", "1"}},
-     .archive_name = "NUL.x.pod"},
+     .archive_name = "NUL.x.pod",
+     .verbatim_path = true},
     {.label = "a_blank_for_a_base_name", .entries = {{"f", "1"}}, .archive_name = " .pod"},
 };
 
