@@ -1,8 +1,8 @@
 // The runner behind every case table: lays out the inputs, runs the program, compares.
 #include "cli_case.h"
 
-#include "scratch_folder.h"
 #include "expected_frame.h"
+#include "scratch_folder.h"
 
 namespace fs = std::filesystem;
 using pod_writer::entry;
@@ -101,7 +101,8 @@ std::string name_of_case(const testing::TestParamInfo<cli_case>& info) { return 
 TEST(banner, is_four_lines_of_67_columns_on_every_run) {
     scratch_folder scratch;
     const program_run run = run_program(program::decruncher, {}, scratch.path());
-    const std::string banner = run.out.substr(0, run.out.find(expected_frame::as_delivered("usage")));
+    const std::string banner =
+        run.out.substr(0, run.out.find(expected_frame::as_delivered("usage")));
     const std::string line_end = expected_frame::as_delivered("\n");
     std::size_t lines = 0;
     for (std::size_t at = 0; at < banner.size(); ++lines) {

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "expected_output.h"
 #include "expected_frame.h"
+#include "expected_output.h"
 
 namespace expected_packer {
 namespace {

@@ -3,8 +3,8 @@
 #include <sys/stat.h>
 
 #include "cli_case.h"
-#include "expected_packer_output.h"
 #include "expected_frame.h"
+#include "expected_packer_output.h"
 
 namespace fs = std::filesystem;
 using pod_writer::entry;

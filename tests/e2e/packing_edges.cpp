@@ -12,12 +12,12 @@
 #include <set>
 #include <string>
 
+#include "expected_frame.h"
 #include "expected_output.h"
 #include "expected_packer_output.h"
 #include "pod_writer.h"
 #include "program_process.h"
 #include "scratch_folder.h"
-#include "expected_frame.h"
 
 namespace fs = std::filesystem;
 

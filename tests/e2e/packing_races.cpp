@@ -20,12 +20,12 @@
 #include <string>
 #include <thread>
 
+#include "expected_frame.h"
 #include "expected_output.h"
 #include "expected_packer_output.h"
 #include "pod_writer.h"
 #include "program_process.h"
 #include "scratch_folder.h"
-#include "expected_frame.h"
 
 namespace fs = std::filesystem;
 
