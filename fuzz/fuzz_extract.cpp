@@ -78,7 +78,7 @@ std::string joined(const std::string& folder, const std::string& name) {
 }
 
 // One entry's effect on the tree, or the status it stops the run with. The name rule is
-// written out again here rather than called (src/decruncher/name_policy.cpp), so that one mistake
+// written out again here rather than called (src/extraction/name_policy.cpp), so that one mistake
 // cannot hide in both; keep the two in step.
 exit_status place_entry(const fuzz_checks::raw_entry& entry, bytes input, tree& files) {
     const std::vector<std::string> parts = components_of(entry.name);

@@ -26,14 +26,14 @@ namespace {
 // A failure's error line, the line that names an item when several cannot be stored (none for
 // failures that are not about an item), and the status the run ends with. Both formats take
 // the stored path and its length in bytes.
-struct failure_row {
+struct packer_failure_row {
     const char* format;
     const char* problem_line;
     exit_status status;
 };
 
 // No default: a failure kind added without its texts and status does not compile.
-constexpr failure_row row_of(failure_text text) {
+constexpr packer_failure_row row_of(failure_text text) {
     using enum exit_status;
     switch (text) {
         case failure_text::invalid_parameters:
@@ -150,7 +150,7 @@ constexpr const char* remedy_of(failure_text text) {
 }  // namespace
 
 exit_status say_failure(const failure& failed) {
-    const failure_row row = row_of(failed.text);
+    const packer_failure_row row = row_of(failed.text);
     console::say(row.format, console::shown_on_console(failed.subject).c_str(),
                  failed.subject.size());
     return row.status;

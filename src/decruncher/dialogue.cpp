@@ -1,5 +1,6 @@
 #include "dialogue.h"
 
+#include "extraction/archive_opening.h"
 #include "version.h"
 
 namespace decruncher {
@@ -22,15 +23,11 @@ namespace {
 // No default: a failure kind added without its text and status does not compile.
 constexpr console::failure_row<exit_status> row_of(failure_text text) {
     switch (text) {
-        case failure_text::invalid_parameters:
-            return {"Error - invalid or missing parameters!\n\n", exit_status::invalid_parameters};
-        case failure_text::invalid_path:
-            return {"Error - invalid input path, only *.POD files supported!\n\n",
-                    exit_status::invalid_path};
+        // The opening's texts: the same fault found later reads the same.
         case failure_text::cannot_open_input:
-            return {"Error - can't open input file!\n\n", exit_status::cannot_open_input};
+            return extraction::opening_row(extraction::opening_failure::cannot_open_input);
         case failure_text::damaged_input:
-            return {"Error - input file is truncated or damaged!\n\n", exit_status::damaged_input};
+            return extraction::opening_row(extraction::opening_failure::damaged_input);
         case failure_text::cannot_create_folder:
             return {"Error - can't create output folder \"%s\"!\n\n",
                     exit_status::cannot_write_output};
@@ -40,7 +37,7 @@ constexpr console::failure_row<exit_status> row_of(failure_text text) {
         case failure_text::unsafe_path:
             return {"Error - unsafe path in archive \"%s\"!\n\n", exit_status::unsafe_path};
     }
-    return {"", exit_status::invalid_parameters};  // not reached: every kind has its case
+    return {"", exit_status::cannot_write_output};  // not reached: every kind has its case
 }
 
 }  // namespace

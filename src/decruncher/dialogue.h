@@ -6,10 +6,9 @@
 
 namespace decruncher {
 
-// One per error text the tool can end a run with.
+// One per error text the tool can end a run with once the archive is open (the opening's own
+// are in extraction/archive_opening.h).
 enum class failure_text {
-    invalid_parameters,
-    invalid_path,
     cannot_open_input,
     damaged_input,
     cannot_create_folder,  // subject: the folder, relative to the archive's folder

@@ -3,56 +3,66 @@
 #include <string>
 
 #include "dialogue.h"
-#include "extract.h"
-#include "platform/files.h"
+#include "extraction/archive_opening.h"
+#include "extraction/disk_output.h"
+#include "extraction/extraction_plan.h"
 #include "platform/names.h"
-#include "pod/archive_path.h"
-#include "pod/pod_reader.h"
 
 namespace decruncher {
 namespace {
 
-// Closes the archive however the run ends.
-struct archive_file {
-    platform::handle handle;
-    ~archive_file() { platform::close_handle(handle); }
-};
+// The unpacker's text for where the plan stopped: the output folder it could not make, or
+// the entry named, by the status.
+failure failure_of(const extraction::extraction_stop& stopped, std::string_view name) {
+    if (!stopped.output_folder.empty()) {
+        return {failure_text::cannot_create_folder, stopped.output_folder};
+    }
+    switch (stopped.status) {
+        case exit_status::unsafe_path:
+            return {failure_text::unsafe_path, std::string(name)};
+        case exit_status::damaged_input:
+            return {failure_text::damaged_input, {}};
+        case exit_status::cannot_open_input:
+            return {failure_text::cannot_open_input, {}};
+        default:
+            break;
+    }
+    return {failure_text::cannot_write_output, std::string(name)};
+}
 
-exit_status extract_opened_archive(platform::handle file, std::uint64_t length,
-                                   const archive_location& location) {
-    pod::pod_archive archive = pod::attach_archive(file, length);
-    pod::pod_header header;
-    if (pod::read_header(archive, header) != pod::read_status::ok) {
-        return say_failure({failure_text::damaged_input, {}});
+// Runs the plan on the disk, printing a progress line after each entry. The process's
+// current folder is moved on the way.
+std::optional<failure> extract_archive(extraction::opened_archive& opened) {
+    extraction::disk_output disk;
+    extraction::extraction_plan plan =
+        extraction::plan_extraction(disk, platform::native_path_style);
+    const std::uint32_t count = opened.header.file_count;
+    if (const auto stopped =
+            extraction::start_extraction(plan, opened.archive, opened.header, opened.location)) {
+        return failure_of(*stopped, {});
     }
-    console::say_summary(texts, header);
-    if (!pod::directory_fits(archive, header)) {
-        return say_failure({failure_text::damaged_input, {}});
+    // Counted from 0: a number from 1 to count would wrap at the largest count.
+    for (std::uint32_t index = 0; index < count; ++index) {
+        const std::uint32_t number = index + 1;
+        pod::pod_entry entry;
+        auto stopped = extraction::read_entry(opened.archive, entry, number);
+        if (!stopped) stopped = extraction::extract_entry(plan, opened.archive, entry, number);
+        if (stopped) return failure_of(*stopped, pod::name_of(entry));
+        console::say_progress(texts, number, count, pod::name_of(entry));
     }
-    if (const auto failed = extract_archive(archive, header, location)) return say_failure(*failed);
-    console::say_all_done(texts);
-    return exit_status::success;
+    return {};
 }
 
 }  // namespace
 
 exit_status run_decruncher(std::span<const char* const> arguments) {
-    console::say_banner(texts);
-    if (arguments.size() != 1) {
-        console::say_usage(texts);
-        return say_failure({failure_text::invalid_parameters, {}});
+    extraction::opened_archive opened;
+    if (const auto failed = extraction::open_and_introduce(arguments, texts, opened)) {
+        return *failed;
     }
-    console::say_blank_line(texts);
-    // A path with no exact spelling in the code page names no file the tool can be sure of.
-    if (!arguments[0]) return say_failure({failure_text::cannot_open_input, {}});
-    const archive_location location = locate_archive(arguments[0], platform::native_path_style);
-    if (!location.is_pod) return say_failure({failure_text::invalid_path, {}});
-    archive_file archive;
-    std::uint64_t length = 0;
-    if (!platform::open_archive(location.path, archive.handle, length)) {
-        return say_failure({failure_text::cannot_open_input, {}});
-    }
-    return extract_opened_archive(archive.handle, length, location);
+    if (const auto failed = extract_archive(opened)) return say_failure(*failed);
+    console::say_all_done(texts);
+    return exit_status::success;
 }
 
 }  // namespace decruncher

@@ -54,74 +54,59 @@ constexpr struct {
         "%d).\n\n";
 } listing;
 
-// No default: a failure kind added without its text and status does not compile.
-constexpr console::failure_row<exit_status> row_of(failure_text text) {
-    switch (text) {
-        case failure_text::invalid_parameters:
-            return {"Error - invalid or missing parameters!\n\n", exit_status::invalid_parameters};
-        case failure_text::invalid_path:
-            return {"Error - invalid input path, only *.POD files supported!\n\n",
-                    exit_status::invalid_path};
-        case failure_text::cannot_open_input:
-            return {"Error - can't open input file!\n\n", exit_status::cannot_open_input};
-        case failure_text::damaged_input:
-            return {"Error - input file is truncated or damaged!\n\n", exit_status::damaged_input};
-    }
-    return {"", exit_status::invalid_parameters};  // not reached: every kind has its case
-}
-
-// What a finding says of an entry (its "%u" the other entry, where it has one) and the status
-// unpacking ends with when it stops there. No default, as above.
-constexpr console::failure_row<exit_status> row_of(finding what) {
-    using enum exit_status;
+// What a finding says of an entry (its "%u" the other entry, where it has one; an output
+// folder's "%s" its name). Unpacking's status where it stops is the plan's. No default: a
+// finding added without its text does not compile.
+constexpr const char* text_of(finding what) {
     switch (what) {
         case finding::leads_out:
-            return {"a \"..\" in its name would lead out of the output folder", unsafe_path};
+            return "a \"..\" in its name would lead out of the output folder";
         case finding::only_dots_and_blanks:
-            return {"a part of its name is only dots and blanks, which Windows reads as \"..\"",
-                    unsafe_path};
+            return "a part of its name is only dots and blanks, which Windows reads as \"..\"";
         case finding::drive_or_stream:
-            return {"a ':' in its name names a drive or a stream on Windows", unsafe_path};
+            return "a ':' in its name names a drive or a stream on Windows";
         case finding::device_name:
-            return {"a part of its name is a Windows device name", unsafe_path};
+            return "a part of its name is a Windows device name";
         case finding::not_exact_text:
-            return {"a part of its name is not exact text in the code page", unsafe_path};
+            return "a part of its name is not exact text in the code page";
         case finding::not_own_spelling:
-            return {"a part of its name is not the code page's own spelling of its text",
-                    unsafe_path};
+            return "a part of its name is not the code page's own spelling of its text";
         case finding::data_past_end:
-            return {"its data runs past the end of the archive", damaged_input};
+            return "its data runs past the end of the archive";
         case finding::directory_cut_short:
-            return {"the directory runs past the end of the archive", damaged_input};
+            return "the directory runs past the end of the archive";
         case finding::directory_unreadable:
-            return {"the directory cannot be read there", damaged_input};
+            return "the directory cannot be read there";
+        case finding::output_folder_not_made:
+            return "Windows cannot create the output folder \"%s\"";
         case finding::file_where_folder_needed:
-            return {"the file of entry %u stands where a folder is needed", cannot_write_output};
+            return "the file of entry %u stands where a folder is needed";
         case finding::folder_where_file_goes:
-            return {"a folder made by entry %u stands where its file goes", cannot_write_output};
+            return "a folder made by entry %u stands where its file goes";
         case finding::no_file_name:
-            return {"its name holds no file name: it is empty or ends in a separator or \".\"",
-                    cannot_write_output};
+            return "its name holds no file name: it is empty or ends in a separator or \".\"";
         case finding::cannot_be_created:
-            return {
-                "Windows cannot create a name holding a control character or one of "
-                "<>\"|?*",
-                cannot_write_output};
+            return "Windows cannot create a name holding a control character or one of "
+                   "<>\"|?*";
         case finding::trailing_dots_or_blanks:
-            return {"Windows drops the trailing dots or blanks of a part of its name", success};
+            return "Windows drops the trailing dots or blanks of a part of its name";
         case finding::same_name_on_windows:
-            return {"on Windows the same name as entry %u", success};
+            return "on Windows the same name as entry %u";
     }
-    return {"", success};  // not reached: every finding has its case
-}
-
-std::string text_of(const entry_finding& found) {
-    char text[160];
-    std::snprintf(text, sizeof text, row_of(found.what).format, found.other_entry);
-    return text;
+    return "";  // not reached: every finding has its case
 }
 
 std::string shown(std::string_view name) { return console::shown_on_console(name); }
+
+std::string text_of(const entry_finding& found) {
+    char text[192];
+    if (found.what == finding::output_folder_not_made) {
+        std::snprintf(text, sizeof text, text_of(found.what), shown(found.name).c_str());
+    } else {
+        std::snprintf(text, sizeof text, text_of(found.what), found.other_entry);
+    }
+    return text;
+}
 
 unsigned long long wide(std::uint64_t value) { return value; }
 
@@ -132,10 +117,6 @@ void say_more(const first_lines<line>& lines) {
 }
 
 }  // namespace
-
-exit_status say_failure(const failure& failed) {
-    return console::say_failure(row_of(failed.text), failed.subject);
-}
 
 void say_column_heads() { console::say("%s", listing.column_heads); }
 
@@ -187,7 +168,7 @@ exit_status say_verdict(const unpacking_forecast& forecast, std::uint32_t file_c
         return exit_status::success;
     }
     const entry_finding& stop = *forecast.stop;
-    const exit_status status = row_of(stop.what).status;
+    const exit_status status = forecast.stop_status;
     const int code = static_cast<int>(status);
     if (stop.entry == 0) {
         console::say(listing.stops_before_entries, text_of(stop).c_str(), code);

@@ -10,21 +10,10 @@
 
 namespace lister {
 
-// One per error text the lister can end a run with by itself.
-enum class failure_text {
-    invalid_parameters,
-    invalid_path,
-    cannot_open_input,
-    damaged_input,
-};
-
-using failure = console::failure<failure_text>;
-
-// Every text of a run the console's dialogue frame puts together.
+// Every text of a run the console's dialogue frame puts together. The lister ends a run by
+// itself only where the archive cannot be opened, with the opening's rows
+// (extraction/archive_opening.h), the unpacker's own.
 extern const console::program_texts texts;
-
-// Prints the failure's error text and tells the status the run ends with.
-[[nodiscard]] exit_status say_failure(const failure& failed);
 
 // The directory: its column heads, then one line per entry.
 void say_column_heads();

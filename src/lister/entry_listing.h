@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "exit_status.h"
-#include "pod/pod_reader.h"
+#include "extraction/archive_opening.h"
 
 namespace lister {
 
@@ -17,7 +17,6 @@ struct listing_outcome {
 };
 
 // Reads the directory from the reader's place (the first entry) after the summary is shown.
-[[nodiscard]] listing_outcome list_archive(pod::pod_archive& archive,
-                                           const pod::pod_header& header);
+[[nodiscard]] listing_outcome list_archive(extraction::opened_archive& opened);
 
 }  // namespace lister

@@ -1,16 +1,13 @@
 #include "unpacking_forecast.h"
 
-#include <algorithm>
-#include <limits>
-
-#include "platform/names.h"
+#include "extraction/name_policy.h"
 
 namespace lister {
 namespace {
 
-using decruncher::name_verdict;
-
-constexpr std::size_t no_new_level = std::numeric_limits<std::size_t>::max();
+using extraction::modelled_kind;
+using extraction::name_verdict;
+using extraction::refusal;
 
 // What a note says of a name, and the earlier entry it concerns, if any.
 struct name_note {
@@ -18,23 +15,44 @@ struct name_note {
     std::uint32_t other_entry = 0;
 };
 
-finding finding_of(name_verdict verdict) {
-    switch (verdict) {
-        case name_verdict::only_dots_and_blanks:
+// The model meets no link, reads no data and identifies no archive: the disk's refusals
+// never reach here, and read as what keeps the disk from writing.
+finding finding_of(refusal why) {
+    switch (why) {
+        case refusal::leads_out:
+            return finding::leads_out;
+        case refusal::only_dots_and_blanks:
             return finding::only_dots_and_blanks;
-        case name_verdict::drive_or_stream:
+        case refusal::drive_or_stream:
             return finding::drive_or_stream;
-        case name_verdict::device_name:
+        case refusal::device_name:
             return finding::device_name;
-        case name_verdict::not_exact_text:
+        case refusal::not_exact_text:
             return finding::not_exact_text;
-        case name_verdict::not_own_spelling:
+        case refusal::not_own_spelling:
             return finding::not_own_spelling;
-        case name_verdict::leads_out:
-        case name_verdict::ok:  // never asked
+        case refusal::directory_cut_short:
+            return finding::directory_cut_short;
+        case refusal::directory_unreadable:
+            return finding::directory_unreadable;
+        case refusal::data_past_end:
+        case refusal::data_unreadable:
+            return finding::data_past_end;
+        case refusal::file_where_folder_needed:
+            return finding::file_where_folder_needed;
+        case refusal::folder_where_file_goes:
+            return finding::folder_where_file_goes;
+        case refusal::no_file_name:
+            return finding::no_file_name;
+        case refusal::cannot_be_created:
+        case refusal::name_not_held:
+        case refusal::not_created:
+        case refusal::link_in_the_way:
+        case refusal::archive_not_identified:
+        case refusal::none:
             break;
     }
-    return finding::leads_out;
+    return finding::cannot_be_created;
 }
 
 entry_finding found(finding what, std::uint32_t number, std::string_view name,
@@ -42,90 +60,24 @@ entry_finding found(finding what, std::uint32_t number, std::string_view name,
     return {what, number, std::string(name), other_entry};
 }
 
-// How the style's system files a component the name rules have passed, so it reads.
-platform::name_filing filed(std::string_view component, const platform::path_style& style) {
-    platform::name_filing filing;
-    static_cast<void>(platform::file_component(component, style, filing));
-    return filing;
-}
-
-// One folder of the entry's path, entered or made as the unpacker's make_and_enter_folder does.
-std::optional<entry_finding> enter_folder(unpacking_forecast& forecast, std::size_t level,
-                                          std::uint32_t number, std::string_view name,
-                                          item_id& folder) {
-    const platform::name_filing filing = filed(forecast.path.folders[level], *forecast.style);
-    if (!filing.can_be_created) return found(finding::cannot_be_created, number, name);
-    forecast.trailing_dropped = forecast.trailing_dropped || filing.drops_trailing;
-    const placed_item there =
-        find_or_add_item(forecast.tree, folder, filing.key, item_kind::folder, number);
-    if (there.added) {
-        forecast.first_new_level = std::min(forecast.first_new_level, level);
-    } else if (kind_of(forecast.tree, there.id) == item_kind::file) {
-        return found(finding::file_where_folder_needed, number, name,
-                     entry_of(forecast.tree, there.id));
-    }
-    folder = there.id;
-    return {};
-}
-
-// The entry's file, created new or replacing the file there, as create_output_file does.
-std::optional<entry_finding> write_file(unpacking_forecast& forecast, std::uint32_t number,
-                                        std::string_view name, item_id folder) {
-    const std::string& file_name = forecast.path.file_name;
-    if (file_name.empty() || file_name == ".") return found(finding::no_file_name, number, name);
-    const platform::name_filing filing = filed(file_name, *forecast.style);
-    if (!filing.can_be_created) return found(finding::cannot_be_created, number, name);
-    forecast.trailing_dropped = forecast.trailing_dropped || filing.drops_trailing;
-    const placed_item there =
-        find_or_add_item(forecast.tree, folder, filing.key, item_kind::file, number);
-    if (there.added) {
-        forecast.first_new_level = std::min(forecast.first_new_level, forecast.path.folders.size());
-        return {};
-    }
-    if (kind_of(forecast.tree, there.id) == item_kind::folder) {
-        return found(finding::folder_where_file_goes, number, name,
-                     entry_of(forecast.tree, there.id));
-    }
-    forecast.replaced.add({number, std::string(name), entry_of(forecast.tree, there.id)});
-    set_entry(forecast.tree, there.id, number);
-    return {};
-}
-
-// extract_entry's steps: the name rules, the data's place, the folders, the file.
-std::optional<entry_finding> follow_entry(unpacking_forecast& forecast, const pod::pod_entry& entry,
-                                          std::uint32_t number) {
-    const std::string_view name = pod::name_of(entry);
-    const name_verdict verdict =
-        decruncher::split_stored_name(name, *forecast.style, forecast.path);
-    if (verdict != name_verdict::ok) return found(finding_of(verdict), number, name);
-    if (!pod::data_fits(entry, forecast.archive_length)) {
-        return found(finding::data_past_end, number, name);
-    }
-    forecast.first_new_level = no_new_level;
-    forecast.trailing_dropped = false;
-    item_id folder = extraction_folder;
-    for (std::size_t level = 0; level < forecast.path.folders.size(); ++level) {
-        if (auto stopped = enter_folder(forecast, level, number, name, folder)) return stopped;
-    }
-    return write_file(forecast, number, name, folder);
-}
-
 // One component as Windows would file it, in the tree of the names as Windows sees them; that
 // tree only tells which names Windows takes as one, so its items are all filed as folders.
 std::optional<name_note> file_on_windows(unpacking_forecast& forecast, std::string_view component,
-                                         std::size_t level, std::uint32_t number, item_id& folder) {
-    const platform::name_filing filing =
-        filed(component, platform::windows_style_without_code_page);
+                                         std::size_t level, std::uint32_t number,
+                                         extraction::modelled_item& folder) {
+    platform::name_filing filing;
+    static_cast<void>(
+        platform::file_component(component, platform::windows_style_without_code_page, filing));
     std::optional<name_note> note;
     if (!filing.can_be_created) note = name_note{finding::cannot_be_created};
     if (!note && filing.drops_trailing) note = name_note{finding::trailing_dots_or_blanks};
-    const placed_item there =
-        find_or_add_item(forecast.windows_tree, folder, filing.key, item_kind::folder, number);
-    folder = there.id;
+    const extraction::placed_item there = extraction::find_or_add_item(
+        forecast.windows_tree, folder, filing.key, modelled_kind::folder, number);
+    folder = there.item;
     // The name made a new item at this level here, yet Windows files it where an earlier name
     // is: the two differ only in what Windows folds or drops.
-    if (!note && !there.added && level >= forecast.first_new_level) {
-        note = name_note{finding::same_name_on_windows, entry_of(forecast.windows_tree, there.id)};
+    if (!note && !there.added && level >= forecast.model.last_entry().first_new_level) {
+        note = name_note{finding::same_name_on_windows, there.entry};
     }
     return note;
 }
@@ -134,12 +86,12 @@ std::optional<name_note> file_on_windows(unpacking_forecast& forecast, std::stri
 // Windows name holds, trailing dots or blanks, or another written name Windows takes as it.
 std::optional<name_note> as_on_windows(unpacking_forecast& forecast, std::string_view name,
                                        std::uint32_t number) {
-    decruncher::stored_path& path = forecast.windows_path;
+    extraction::stored_path& path = forecast.windows_path;
     const name_verdict verdict =
-        decruncher::split_stored_name(name, platform::windows_style_without_code_page, path);
-    if (verdict != name_verdict::ok) return name_note{finding_of(verdict)};
+        extraction::split_stored_name(name, platform::windows_style_without_code_page, path);
+    if (verdict != name_verdict::ok) return name_note{finding_of(extraction::refusal_of(verdict))};
     std::optional<name_note> first;
-    item_id folder = extraction_folder;
+    extraction::modelled_item folder = extraction::model_root;
     for (std::size_t level = 0; level <= path.folders.size(); ++level) {
         const std::string& component =
             level < path.folders.size() ? path.folders[level] : path.file_name;
@@ -153,33 +105,50 @@ void note_other_systems(unpacking_forecast& forecast, const pod::pod_entry& entr
                         std::uint32_t number) {
     const std::string_view name = pod::name_of(entry);
     std::optional<name_note> note;
-    if (forecast.trailing_dropped) note = name_note{finding::trailing_dots_or_blanks};
+    if (forecast.model.last_entry().trailing_dropped) {
+        note = name_note{finding::trailing_dots_or_blanks};
+    }
     if (!forecast.style->reserved_names) note = as_on_windows(forecast, name, number);
     if (note) forecast.only_some_systems.add(found(note->what, number, name, note->other_entry));
 }
 
-}  // namespace
-
-unpacking_forecast start_forecast(std::uint64_t archive_length, const platform::path_style& style) {
-    unpacking_forecast forecast;
-    forecast.style = &style;
-    forecast.archive_length = archive_length;
-    return forecast;
-}
-
-void forecast_entry(unpacking_forecast& forecast, const pod::pod_entry& entry,
-                    std::uint32_t number) {
-    if (forecast.stop) return;
-    forecast.stop = follow_entry(forecast, entry, number);
-    if (forecast.stop) return;
+void note_written(unpacking_forecast& forecast, const pod::pod_entry& entry, std::uint32_t number) {
     ++forecast.entries_written;
     forecast.bytes_written += entry.size;
     add_run(forecast.runs, entry.offset, entry.size);
+    if (const std::uint32_t earlier = forecast.model.last_entry().replaced_entry; earlier != 0) {
+        forecast.replaced.add({number, std::string(pod::name_of(entry)), earlier});
+    }
     note_other_systems(forecast, entry, number);
 }
 
-void forecast_stop_before(unpacking_forecast& forecast, finding what, std::uint32_t number) {
-    if (!forecast.stop) forecast.stop = entry_finding{what, number, {}, 0};
+}  // namespace
+
+void forecast_start(unpacking_forecast& forecast, const pod::pod_archive& archive,
+                    const pod::pod_header& header, const archive_location& location) {
+    forecast.archive_length = archive.length;
+    if (auto stopped = extraction::start_extraction(forecast.plan, archive, header, location)) {
+        forecast_stop(forecast, *stopped, stopped->output_folder);
+    }
+}
+
+void forecast_entry(unpacking_forecast& forecast, const pod::pod_archive& archive,
+                    const pod::pod_entry& entry, std::uint32_t number) {
+    if (forecast.stop) return;
+    if (auto stopped = extraction::extract_entry(forecast.plan, archive, entry, number)) {
+        forecast_stop(forecast, *stopped, pod::name_of(entry));
+        return;
+    }
+    note_written(forecast, entry, number);
+}
+
+void forecast_stop(unpacking_forecast& forecast, const extraction::extraction_stop& stopped,
+                   std::string_view name) {
+    if (forecast.stop) return;
+    const finding what =
+        stopped.output_folder.empty() ? finding_of(stopped.why) : finding::output_folder_not_made;
+    forecast.stop = found(what, stopped.entry, name, stopped.other_entry);
+    forecast.stop_status = stopped.status;
 }
 
 }  // namespace lister

@@ -1,7 +1,7 @@
 // What Zelmar_decruncher would do with an archive, unpacked into an empty folder where the
-// lister runs: its loop over the entries followed step by step in its order, with its own name
-// rules (decruncher/name_policy.h) and the disk modelled from the entries (output_tree_model.h).
-// Besides where it stops, it notes what is no failure but worth knowing.
+// lister runs: the extraction plan's own steps (extraction/extraction_plan.h), run on a model
+// of the disk (extraction/modelled_output.h). Besides where it stops, the forecast notes what
+// is no failure but worth knowing, from what the model saw of each entry written.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "data_runs.h"
-#include "decruncher/name_policy.h"
+#include "extraction/extraction_plan.h"
+#include "extraction/modelled_output.h"
 #include "first_lines.h"
-#include "output_tree_model.h"
 #include "platform/names.h"
 #include "pod/pod_format.h"
 
@@ -32,6 +32,7 @@ enum class finding {
     directory_cut_short,  // before any entry
     directory_unreadable,
     // The disk refuses (status 4).
+    output_folder_not_made,  // before any entry
     file_where_folder_needed,
     folder_where_file_goes,
     no_file_name,
@@ -42,7 +43,8 @@ enum class finding {
 };
 
 // An entry the forecast tells about: its number and name, what about it, and the entry behind
-// the item it meets, where there is one.
+// the item it meets, where there is one. Before any entry, an output folder not made has its
+// name here.
 struct entry_finding {
     finding what;
     std::uint32_t entry = 0;  // 0: before any entry
@@ -57,35 +59,39 @@ struct replaced_name {
 };
 
 struct unpacking_forecast {
-    const platform::path_style* style = nullptr;  // the platform unpacking runs on
+    explicit unpacking_forecast(const platform::path_style& unpacking_style)
+        : style(&unpacking_style),
+          model(unpacking_style),
+          plan(extraction::plan_extraction(model, unpacking_style)) {}
+    unpacking_forecast(const unpacking_forecast&) = delete;
+    unpacking_forecast& operator=(const unpacking_forecast&) = delete;
+
+    const platform::path_style* style;  // the platform unpacking runs on
+    extraction::modelled_output model;  // the disk as unpacking makes it on this platform
+    extraction::extraction_plan plan;
     std::uint64_t archive_length = 0;
     std::uint32_t entries_written = 0;
     std::uint64_t bytes_written = 0;
     std::optional<entry_finding> stop;  // none: every entry is written
+    extraction::exit_status stop_status = extraction::exit_status::success;
     first_lines<replaced_name> replaced;
     first_lines<entry_finding> only_some_systems;  // names another platform takes otherwise
     std::vector<data_run> runs;
-    modelled_tree tree;          // as unpacking makes it on this platform
-    modelled_tree windows_tree;  // without reserved names: the names as Windows would file them
-    decruncher::stored_path path;
-    decruncher::stored_path windows_path;
-    // Of the entry being followed: the first level of its path (0 for its first folder) that
-    // made a new item, and whether the system dropped trailing dots or blanks of a component.
-    std::size_t first_new_level = 0;
-    bool trailing_dropped = false;
+    // Without reserved names: the names as Windows would file them.
+    extraction::modelled_tree windows_tree;
+    extraction::stored_path windows_path;
 };
 
-// A forecast for an archive of archive_length bytes unpacked where names follow style (the
-// native one, but for tests).
-[[nodiscard]] unpacking_forecast start_forecast(std::uint64_t archive_length,
-                                                const platform::path_style& style);
+// The plan's start (the directory, the output folders) on the model.
+void forecast_start(unpacking_forecast& forecast, const pod::pod_archive& archive,
+                    const pod::pod_header& header, const archive_location& location);
 
-// The unpacker's steps for the next entry; once it would have stopped, nothing more happens.
-void forecast_entry(unpacking_forecast& forecast, const pod::pod_entry& entry,
-                    std::uint32_t number);
+// The plan's steps for the next entry; once unpacking would have stopped, nothing more happens.
+void forecast_entry(unpacking_forecast& forecast, const pod::pod_archive& archive,
+                    const pod::pod_entry& entry, std::uint32_t number);
 
-// Unpacking stops before reading an entry: a directory past the end stops it before the first,
-// an entry that cannot be read at that entry.
-void forecast_stop_before(unpacking_forecast& forecast, finding what, std::uint32_t number);
+// Unpacking stops where the plan stopped, unless it stopped before.
+void forecast_stop(unpacking_forecast& forecast, const extraction::extraction_stop& stopped,
+                   std::string_view name);
 
 }  // namespace lister

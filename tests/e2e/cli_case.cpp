@@ -1,6 +1,7 @@
 // The runner behind every case table: lays out the inputs, runs the program, compares.
 #include "cli_case.h"
 
+#include "expected_frame.h"
 #include "scratch_folder.h"
 
 namespace fs = std::filesystem;
@@ -11,7 +12,7 @@ std::string archive_of(std::vector<entry> entries, std::string comment) {
 }
 
 std::string after_summary(std::string_view comment, std::uint32_t count) {
-    return expected::blank_line + expected::summary(comment, count);
+    return expected_frame::blank_line + expected_frame::summary(comment, count);
 }
 
 std::string all_written(std::string_view comment, const std::vector<std::string>& names) {
@@ -87,7 +88,7 @@ TEST_P(cli, prints_exits_and_writes_as_expected) {
     const program_run run = run_program(c.runs, arguments_for(c, work), work, c.conditions);
 
     if (c.conditions.output == output_to::file) {
-        EXPECT_EQ(run.out, expected::as_delivered(expected_banner(c.runs) + c.output));
+        EXPECT_EQ(run.out, expected_frame::as_delivered(expected_banner(c.runs) + c.output));
     }
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.err, "");
@@ -100,8 +101,9 @@ std::string name_of_case(const testing::TestParamInfo<cli_case>& info) { return 
 TEST(banner, is_four_lines_of_67_columns_on_every_run) {
     scratch_folder scratch;
     const program_run run = run_program(program::decruncher, {}, scratch.path());
-    const std::string banner = run.out.substr(0, run.out.find(expected::as_delivered("usage")));
-    const std::string line_end = expected::as_delivered("\n");
+    const std::string banner =
+        run.out.substr(0, run.out.find(expected_frame::as_delivered("usage")));
+    const std::string line_end = expected_frame::as_delivered("\n");
     std::size_t lines = 0;
     for (std::size_t at = 0; at < banner.size(); ++lines) {
         const std::size_t end = banner.find(line_end, at);

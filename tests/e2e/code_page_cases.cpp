@@ -1,6 +1,7 @@
 // Names read through a Windows code page other than the default one: under a double-byte code
 // page, or with UTF-8 as the ANSI code page, the same bytes spell other names.
 #include "cli_case.h"
+#include "expected_frame.h"
 #include "expected_lister_output.h"
 #include "expected_packer_output.h"
 
@@ -115,7 +116,7 @@ std::vector<cli_case> archive_named_with(const separator_byte_name& name) {
         {.label = "packing_a_file_named_with_" + name.label,
          .arguments = {"x.pod", "in"},
          .inputs = {{"in/ok", "1"}, {"in/" + name.utf8 + ".txt", "2"}},
-         .output = expected::blank_line + expected_packer::fix_backslash_second_byte +
+         .output = expected_frame::blank_line + expected_packer::fix_backslash_second_byte +
                    expected_packer::backslash_second_byte(name.code_page_bytes + ".txt"),
          .status = 6,
          .conditions = name.conditions,
@@ -136,7 +137,7 @@ std::vector<cli_case> separator_byte_cases() {
         {.label = "packing_a_folder_and_a_file_named_with_characters_ending_in_0x5c_under_932",
          .arguments = {"x.pod", "in"},
          .inputs = {{"in/" + so + "/a", "1"}, {"in/" + hyou + ".txt", "2"}, {"in/ok", "3"}},
-         .output = expected::blank_line +
+         .output = expected_frame::blank_line +
                    expected_packer::cannot_store("\x83\x5c\\a", separator_byte_reason) +
                    expected_packer::cannot_store("\x95\x5c.txt", separator_byte_reason) +
                    expected_packer::backslash_second_byte("\x83\x5c\\a"),

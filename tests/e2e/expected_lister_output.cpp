@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "expected_frame.h"
 #include "expected_output.h"
 
 namespace expected_lister {
@@ -16,7 +17,7 @@ std::string entry_named(std::uint32_t entry, std::string_view name) {
 }  // namespace
 
 std::string banner() {
-    return expected::banner_titled(
+    return expected_frame::banner_titled(
         "| Zelmar game data lister, by the Zelmar_decruncher authors       |");
 }
 

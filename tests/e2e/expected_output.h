@@ -1,5 +1,6 @@
 // The unpacker's texts as a user sees them, written out independently of its own table, so
-// that a changed byte in the unpacker fails a test.
+// that a changed byte in the unpacker fails a test (what every program shows alike is in
+// expected_frame.h). The opening's error texts are the lister's too.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +10,6 @@
 namespace expected {
 
 std::string banner();
-// A banner of the same frame and version line with another title, written out whole.
-std::string banner_titled(std::string_view title_line);
-inline const std::string blank_line = "\n";
 inline const std::string usage = "usage: Zelmar_decruncher.exe pod_file_path\n\n";
 inline const std::string invalid_parameters = "Error - invalid or missing parameters!\n\n";
 inline const std::string invalid_path =
@@ -20,13 +18,9 @@ inline const std::string cannot_open = "Error - can't open input file!\n\n";
 inline const std::string damaged = "Error - input file is truncated or damaged!\n\n";
 inline const std::string all_done = "\n\nAll done.\n\n";
 
-std::string summary(std::string_view comment, std::uint32_t file_count);
 std::string progress(std::uint32_t number, std::uint32_t count, std::string_view name);
 std::string cannot_write(std::string_view name);
 std::string unsafe_path(std::string_view name);
 std::string cannot_create_folder(std::string_view folder);  // folder written with '/'
-
-// The bytes as they reach a redirected standard output of the build under test.
-std::string as_delivered(std::string text);
 
 }  // namespace expected

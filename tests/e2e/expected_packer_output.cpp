@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "expected_frame.h"
 #include "expected_output.h"
 
 namespace expected_packer {
@@ -14,7 +15,7 @@ std::string naming(std::string_view text, std::string_view stored) {
 }  // namespace
 
 std::string banner() {
-    return expected::banner_titled(
+    return expected_frame::banner_titled(
         "| Zelmar game data cruncher, by the Zelmar_decruncher authors     |");
 }
 
@@ -80,7 +81,7 @@ std::string progress(std::uint32_t number, std::uint32_t count, std::string_view
 
 std::string all_stored(std::string_view comment, const std::vector<std::string>& names) {
     const auto count = static_cast<std::uint32_t>(names.size());
-    std::string text = expected::blank_line + expected::summary(comment, count);
+    std::string text = expected_frame::blank_line + expected_frame::summary(comment, count);
     for (std::uint32_t i = 0; i < count; ++i) text += progress(i + 1, count, names[i]);
     return text + "\n\nAll done.\n\n";
 }

@@ -18,6 +18,10 @@ struct agreement_case {
     const char* label;
     std::vector<entry> entries;
     run_conditions conditions = {};  // for both runs
+    const char* archive_name = "x.pod";
+    // Given by its full path in the verbatim form (Windows' "\\?\"), which names a file even
+    // where its name is a device's.
+    bool verbatim_path = false;
 };
 
 // Wine stores a name beyond ASCII on Linux only under a locale that can spell it; the UTF-8
@@ -61,7 +65,26 @@ const agreement_case agreement_cases[] = {
      japanese_locale},
     {"a_clash_deep_down", {{"a\\b\\c", "1"}, {"A\\B", "2"}}},
     {"many_names_in_mixed_case", mixed_case_names()},
+    // The output folder "data\<base name>" is foreseen as any other folder: on Windows these
+    // three cannot be made.
+    {.label = "a_device_name_for_a_base_name",
+     .entries = {{"f", "1"}},
+     .archive_name = "aux.pod",
+     .verbatim_path = true},
+    {.label = "a_device_name_before_the_first_dot",
+     .entries = {{"f", "1"}},
+     .archive_name = "NUL.x.pod",
+     .verbatim_path = true},
+    {.label = "a_blank_for_a_base_name", .entries = {{"f", "1"}}, .archive_name = " .pod"},
 };
+
+// Under Wine the root of the Linux file system is drive Z:.
+std::string argument_for(const agreement_case& c, const fs::path& folder) {
+    if (!c.verbatim_path || !testing_windows_build()) return c.archive_name;
+    std::string path = "\\\\?\\Z:" + (folder / c.archive_name).string();
+    for (char& ch : path) ch = ch == '/' ? '\\' : ch;
+    return path;
+}
 
 void PrintTo(const agreement_case& c, std::ostream* os) { *os << c.label; }
 
@@ -78,6 +101,7 @@ std::size_t count_of(std::string_view text, std::string_view mark) {
 
 // The entries the lister says unpacking writes, read from its verdict; none without one.
 std::optional<std::size_t> written_in_verdict(const std::string& output) {
+    if (output.find("would stop before the first entry") != std::string::npos) return 0;
     for (const std::string_view lead : {"would write every entry, ", "would write "}) {
         if (const auto at = output.find(lead); at != std::string::npos) {
             return std::strtoul(output.c_str() + at + lead.size(), nullptr, 10);
@@ -87,24 +111,27 @@ std::optional<std::size_t> written_in_verdict(const std::string& output) {
 }
 
 TEST_P(agreement, the_lister_foresees_the_unpackers_run) {
-    const std::string archive = archive_of(GetParam().entries);
+    const agreement_case& c = GetParam();
+    const std::string archive = archive_of(c.entries);
     scratch_folder listed, unpacked;
-    ASSERT_TRUE(pod_writer::write_file((listed.path() / "x.pod").string(), archive));
-    ASSERT_TRUE(pod_writer::write_file((unpacked.path() / "x.pod").string(), archive));
+    ASSERT_TRUE(pod_writer::write_file((listed.path() / c.archive_name).string(), archive));
+    ASSERT_TRUE(pod_writer::write_file((unpacked.path() / c.archive_name).string(), archive));
 
     const run_conditions& conditions = GetParam().conditions;
     if (!program_available(program::lister, conditions)) {
         GTEST_SKIP() << "a case for the UTF-8 test builds of Windows";
     }
-    const program_run forecast = run_program(program::lister, {"x.pod"}, listed.path(), conditions);
-    const program_run run =
-        run_program(program::decruncher, {"x.pod"}, unpacked.path(), conditions);
+    const program_run forecast =
+        run_program(program::lister, {argument_for(c, listed.path())}, listed.path(), conditions);
+    const program_run run = run_program(program::decruncher, {argument_for(c, unpacked.path())},
+                                        unpacked.path(), conditions);
 
     EXPECT_EQ(forecast.status, run.status);
     const std::optional<std::size_t> written = written_in_verdict(forecast.out);
     ASSERT_TRUE(written.has_value()) << forecast.out;
     EXPECT_EQ(*written, count_of(run.out, "\rDecrunching file: "));
-    EXPECT_EQ(list_tree(listed.path()), (std::map<std::string, std::string>{{"x.pod", archive}}));
+    EXPECT_EQ(list_tree(listed.path()),
+              (std::map<std::string, std::string>{{c.archive_name, archive}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(listing, agreement, testing::ValuesIn(agreement_cases),

@@ -2,6 +2,7 @@
 // it would end with, on every platform's rules. No row creates anything: the harness checks
 // that every run leaves the tree as it found it.
 #include "cli_case.h"
+#include "expected_frame.h"
 #include "expected_lister_output.h"
 
 namespace {
@@ -151,10 +152,11 @@ const cli_case refused_cases[] = {
     refused("no_argument", {}, lister::usage + expected::invalid_parameters, 1),
     refused("two_arguments", {"a.pod", "b.pod"}, lister::usage + expected::invalid_parameters, 1,
             {{"a.pod", archive_of(sound)}, {"b.pod", archive_of(sound)}}),
-    refused("other_extension", {"x.pod.bak"}, expected::blank_line + expected::invalid_path, 2,
-            {{"x.pod.bak", archive_of(sound)}}),
-    refused("missing_archive", {"missing.pod"}, expected::blank_line + expected::cannot_open, 3),
-    refused("header_one_byte_short", {"h.pod"}, expected::blank_line + expected::damaged, 5,
+    refused("other_extension", {"x.pod.bak"}, expected_frame::blank_line + expected::invalid_path,
+            2, {{"x.pod.bak", archive_of(sound)}}),
+    refused("missing_archive", {"missing.pod"}, expected_frame::blank_line + expected::cannot_open,
+            3),
+    refused("header_one_byte_short", {"h.pod"}, expected_frame::blank_line + expected::damaged, 5,
             {{"h.pod", pod_writer::encode_header(0, "c").substr(0, 83)}}),
     // Standard output is only a view: the status is the forecast's however the output fares.
     {.label = "output_on_a_closed_pipe",

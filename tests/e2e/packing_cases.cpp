@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "cli_case.h"
+#include "expected_frame.h"
 #include "expected_packer_output.h"
 
 namespace fs = std::filesystem;
@@ -23,7 +24,7 @@ std::string stored_all(std::string_view comment, const std::vector<entry>& entri
 }
 
 std::string summary_of(std::string_view comment, std::uint32_t count) {
-    return blank_line + expected::summary(comment, count);
+    return blank_line + expected_frame::summary(comment, count);
 }
 
 void make_folders(const fs::path& work, std::initializer_list<const char*> folders) {

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "expected_frame.h"
 #include "expected_output.h"
 #include "expected_packer_output.h"
 #include "pod_writer.h"
@@ -54,7 +55,7 @@ TEST_P(packing_limit, stops_before_anything_is_written) {
 
     const program_run run = run_program(program::cruncher, {"x.pod", "in"}, work);
 
-    EXPECT_EQ(run.out, expected::as_delivered(expected_packer::banner() + "\n" + c.output));
+    EXPECT_EQ(run.out, expected_frame::as_delivered(expected_packer::banner() + "\n" + c.output));
     EXPECT_EQ(run.status, 7);
     EXPECT_EQ(names_in(work), std::set<std::string>{"in"});
 }

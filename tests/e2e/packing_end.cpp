@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "expected_output.h"
+#include "expected_frame.h"
 #include "expected_packer_output.h"
 #include "pod_writer.h"
 #include "program_process.h"
@@ -48,7 +48,7 @@ std::string tail_of(const std::string& text, std::size_t size) {
 }
 
 void expect_ends_with(const program_run& run, const std::string& error) {
-    const std::string delivered = expected::as_delivered(error);
+    const std::string delivered = expected_frame::as_delivered(error);
     EXPECT_EQ(tail_of(run.out, delivered.size()), delivered);
 }
 

@@ -20,6 +20,7 @@
 #include <string>
 #include <thread>
 
+#include "expected_frame.h"
 #include "expected_output.h"
 #include "expected_packer_output.h"
 #include "pod_writer.h"
@@ -87,8 +88,8 @@ TEST_P(packing_race, no_byte_from_outside_the_tree_reaches_an_archive) {
 
     ASSERT_TRUE(changed) << "the run ended before it could be paused: " << run.status << run.out;
     EXPECT_EQ(run.status, 8);
-    const std::string line_end = expected::as_delivered("\n");
-    const std::string error = expected::as_delivered(c.error);
+    const std::string line_end = expected_frame::as_delivered("\n");
+    const std::string error = expected_frame::as_delivered(c.error);
     EXPECT_EQ(run.out.substr(run.out.size() - std::min(run.out.size(), error.size())), error);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(names_in(work), (std::set<std::string>{"in", "outside"}));

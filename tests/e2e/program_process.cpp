@@ -26,7 +26,8 @@
 
 namespace {
 
-// Every program the cases can run: a third is one more row here and one more enum value.
+// Every program the cases can run (the unpacker, the packer, the lister), one row each: another
+// program is one more row here and one more enum value.
 struct program_row {
     program which;
     std::string_view name;  // the executable's name, without ".exe"

@@ -7,53 +7,11 @@
 
 #include "code_page_readers.h"
 #include "lister/data_runs.h"
-#include "lister/output_tree_model.h"
 #include "lister/unpacking_forecast.h"
 
 namespace {
 
 using lister::finding;
-
-std::string key_of(std::uint32_t n) {
-    char key[16];
-    std::snprintf(key, sizeof key, "k%u", n);
-    return key;
-}
-
-TEST(output_tree_model, finds_each_item_by_folder_and_key_however_many) {
-    lister::modelled_tree tree;
-    std::vector<lister::item_id> folders;
-    std::vector<lister::item_id> ids;
-    const auto folder_of = [&](std::uint32_t n) {
-        return n < 100 ? lister::extraction_folder : folders[n % 100];
-    };
-    // Enough items to make the index grow several times; each is new where it is added.
-    for (std::uint32_t n = 0; n < 5000; ++n) {
-        const lister::placed_item placed =
-            lister::find_or_add_item(tree, folder_of(n), key_of(n), lister::item_kind::folder, n);
-        ASSERT_TRUE(placed.added) << n;
-        ids.push_back(placed.id);
-        if (n < 100) folders.push_back(placed.id);
-    }
-    // Each is found again, under its own folder and key, with the entry that made it.
-    for (std::uint32_t n = 0; n < 5000; ++n) {
-        const lister::placed_item again =
-            lister::find_or_add_item(tree, folder_of(n), key_of(n), lister::item_kind::file, 0);
-        EXPECT_FALSE(again.added) << n;
-        EXPECT_EQ(again.id, ids[n]);
-        EXPECT_EQ(lister::entry_of(tree, again.id), n);
-    }
-    EXPECT_EQ(tree.items.size(), 5000u);
-    // "k100" is filed in the first folder only: elsewhere it is a new item.
-    EXPECT_TRUE(
-        lister::find_or_add_item(tree, folders[1], "k100", lister::item_kind::file, 0).added);
-    EXPECT_TRUE(lister::find_or_add_item(tree, lister::extraction_folder, "k100",
-                                         lister::item_kind::file, 0)
-                    .added);
-    lister::set_entry(tree, folders[7], 42);
-    EXPECT_EQ(lister::entry_of(tree, folders[7]), 42u);
-    EXPECT_EQ(lister::kind_of(tree, folders[7]), lister::item_kind::folder);
-}
 
 struct runs_case {
     const char* label;
@@ -213,11 +171,18 @@ std::vector<noted> notes_of(const lister::unpacking_forecast& forecast) {
 
 class forecast : public testing::TestWithParam<forecast_case> {};
 
+pod::pod_archive archive_of(std::uint64_t length) {
+    pod::pod_archive archive;
+    archive.length = length;
+    return archive;
+}
+
 TEST_P(forecast, stops_where_the_unpacker_does_and_notes_what_it_would_meet) {
     const forecast_case& c = GetParam();
-    lister::unpacking_forecast made = lister::start_forecast(archive_length, *c.style);
+    lister::unpacking_forecast made(*c.style);
+    const pod::pod_archive archive = archive_of(archive_length);
     for (std::uint32_t n = 0; n < c.names.size(); ++n) {
-        lister::forecast_entry(made, entry_named(c.names[n]), n + 1);
+        lister::forecast_entry(made, archive, entry_named(c.names[n]), n + 1);
     }
     EXPECT_EQ(made.entries_written, c.written);
     std::uint64_t bytes = 0;
@@ -236,22 +201,59 @@ TEST_P(forecast, stops_where_the_unpacker_does_and_notes_what_it_would_meet) {
 INSTANTIATE_TEST_SUITE_P(cases, forecast, testing::ValuesIn(forecast_cases),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// The output folders go through the plan's own folder step, under the platform's rules.
+struct output_folder_case {
+    const char* label;
+    const platform::path_style* style;
+    const char* archive_path;
+    std::optional<std::string> not_made;  // the output folder unpacking cannot make
+};
+
+const output_folder_case output_folder_cases[] = {
+    {"plain", &windows, "game.pod", {}},
+    {"no_base_name", &windows, ".pod", {}},
+    {"a_device_name", &windows, "aux.pod", "data\\aux"},
+    {"a_device_name_before_a_dot", &windows, "NUL.x.pod", "data\\NUL"},
+    {"one_blank", &windows, " .pod", "data\\ "},
+    {"a_device_name_on_posix", &posix, "aux.pod", {}},
+};
+
+TEST(forecast, foresees_the_output_folders_as_any_other_folder) {
+    pod::pod_header header;
+    const pod::pod_archive archive = archive_of(archive_length);
+    for (const output_folder_case& c : output_folder_cases) {
+        lister::unpacking_forecast made(*c.style);
+        lister::forecast_start(made, archive, header, locate_archive(c.archive_path, *c.style));
+        ASSERT_EQ(made.stop.has_value(), c.not_made.has_value()) << c.label;
+        if (!c.not_made) continue;
+        EXPECT_EQ(made.stop->what, finding::output_folder_not_made) << c.label;
+        EXPECT_EQ(made.stop->entry, 0u) << c.label;
+        EXPECT_EQ(made.stop->name, *c.not_made) << c.label;
+        EXPECT_EQ(made.stop_status, extraction::exit_status::cannot_write_output) << c.label;
+    }
+}
+
 TEST(forecast, a_directory_past_the_end_stops_it_before_any_entry) {
-    lister::unpacking_forecast made = lister::start_forecast(archive_length, posix);
-    lister::forecast_stop_before(made, finding::directory_cut_short, 0);
-    lister::forecast_entry(made, entry_named("a"), 1);
+    lister::unpacking_forecast made(posix);
+    pod::pod_header header;
+    header.file_count = 1000;
+    const pod::pod_archive archive = archive_of(archive_length);
+    lister::forecast_start(made, archive, header, locate_archive("game.pod", posix));
+    lister::forecast_entry(made, archive, entry_named("a"), 1);
     EXPECT_EQ(made.entries_written, 0u);
     ASSERT_TRUE(made.stop);
     EXPECT_EQ(made.stop->what, finding::directory_cut_short);
+    EXPECT_EQ(made.stop_status, extraction::exit_status::damaged_input);
 }
 
 TEST(forecast, a_million_duplicates_keep_twenty_lines) {
-    lister::unpacking_forecast made = lister::start_forecast(archive_length, posix);
+    lister::unpacking_forecast made(posix);
+    const pod::pod_archive archive = archive_of(archive_length);
     for (std::uint32_t n = 1; n <= 1'000'000; ++n)
-        lister::forecast_entry(made, entry_named("a"), n);
+        lister::forecast_entry(made, archive, entry_named("a"), n);
     EXPECT_EQ(made.replaced.count, 999'999u);
     EXPECT_EQ(made.replaced.shown.size(), lister::most_lines_shown);
-    EXPECT_EQ(made.tree.items.size(), 1u);
+    EXPECT_EQ(made.model.tree().nodes.size(), 1u);
     EXPECT_EQ(lister::runs_sharing_bytes(made.runs), 1'000'000u);
 }
 

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "code_page_readers.h"
-#include "decruncher/name_policy.h"
+#include "extraction/name_policy.h"
 
 namespace {
 
-using decruncher::name_verdict;
-using decruncher::split_stored_name;
-using decruncher::stored_path;
+using extraction::name_verdict;
+using extraction::split_stored_name;
+using extraction::stored_path;
 
 const platform::path_style posix = {"/", '/', false, false, nullptr, nullptr};
 

@@ -1,5 +1,5 @@
 // What each stored name may do, on POSIX and on Windows.
-#include "decruncher/name_policy.h"
+#include "extraction/name_policy.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 
 namespace {
 
-using decruncher::name_verdict;
-using decruncher::split_stored_name;
-using decruncher::stored_path;
+using extraction::name_verdict;
+using extraction::split_stored_name;
+using extraction::stored_path;
 
 const platform::path_style posix = {"/", '/', false, false, nullptr, nullptr};
 const platform::path_style windows = code_page::windows_style(&code_page::read_1252);

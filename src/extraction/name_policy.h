@@ -7,7 +7,7 @@
 
 #include "platform/names.h"
 
-namespace decruncher {
+namespace extraction {
 
 // A stored name cut into the folders to enter and the file to write there.
 struct stored_path {
@@ -35,4 +35,8 @@ enum class name_verdict {
 [[nodiscard]] name_verdict split_stored_name(std::string_view name,
                                              const platform::path_style& style, stored_path& path);
 
-}  // namespace decruncher
+// The verdict on one component alone, as a folder's name the tool makes itself is judged.
+[[nodiscard]] name_verdict judge_name(std::string_view component,
+                                      const platform::path_style& style);
+
+}  // namespace extraction

@@ -4,7 +4,7 @@
 
 #include "platform/windows_names.h"
 
-namespace decruncher {
+namespace extraction {
 namespace {
 
 namespace windows_names = platform::windows_names;
@@ -36,6 +36,11 @@ bool adds_no_level(std::string_view component) { return component.empty() || com
 
 }  // namespace
 
+name_verdict judge_name(std::string_view component, const platform::path_style& style) {
+    std::u16string text;
+    return judge_component(component, style, text);
+}
+
 name_verdict split_stored_name(std::string_view name, const platform::path_style& style,
                                stored_path& path) {
     path.folders.clear();
@@ -53,4 +58,4 @@ name_verdict split_stored_name(std::string_view name, const platform::path_style
     return verdict;
 }
 
-}  // namespace decruncher
+}  // namespace extraction
