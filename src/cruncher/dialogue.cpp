@@ -64,6 +64,10 @@ constexpr failure_row row_of(failure_text text) {
         case failure_text::device_in_folder:
             return {"Error - device, not a regular file \"%s\"!\n\n",
                     "Can't store \"%s\": a device, not a regular file\n", not_a_file};
+        case failure_text::mount_point_in_folder:
+            return {"Error - mount point, not crossed \"%s\"!\n\n",
+                    "Can't store \"%s\": a mount point, which the packer does not cross\n",
+                    not_a_file};
         case failure_text::name_too_long:
             return {"Error - name longer than 32 bytes \"%s\"!\n\n",
                     "Can't store \"%s\": a name of %zu bytes, longer than 32\n", unstorable_name};
@@ -76,6 +80,9 @@ constexpr failure_row row_of(failure_text text) {
         case failure_text::name_read_as_another:
             return {"Error - name Windows reads as another \"%s\"!\n\n",
                     "Can't store \"%s\": a name Windows reads as another\n", unstorable_name};
+        case failure_text::name_windows_cannot_create:
+            return {"Error - name Windows cannot create \"%s\"!\n\n",
+                    "Can't store \"%s\": a name Windows cannot create\n", unstorable_name};
         case failure_text::too_many_files:
             return {"Error - more than 4294967295 files!\n\n", nullptr, too_large};
         case failure_text::file_too_large:
@@ -88,6 +95,9 @@ constexpr failure_row row_of(failure_text text) {
                     input_changed};
         case failure_text::file_changed:
             return {"Error - input file changed while packing \"%s\"!\n\n", nullptr, input_changed};
+        case failure_text::out_of_handles:
+            return {"Error - too many open files, the system would open no more!\n\n", nullptr,
+                    out_of_handles};
     }
     return {"", nullptr, invalid_parameters};  // not reached: every kind has its case
 }

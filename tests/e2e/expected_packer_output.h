@@ -21,6 +21,8 @@ inline const std::string archive_inside_folder =
     "Error - output file lies inside the input folder!\n\n";
 inline const std::string cannot_open_folder = "Error - can't open input folder!\n\n";
 inline const std::string cannot_write = "Error - can't write output file!\n\n";
+inline const std::string out_of_handles =
+    "Error - too many open files, the system would open no more!\n\n";
 
 // Each names a path as it would be stored, '\' between its components.
 std::string link_in_folder(std::string_view stored);
@@ -33,6 +35,8 @@ std::string file_changed(std::string_view stored);
 std::string folder_changed(std::string_view stored);
 std::string name_not_in_code_page(std::string_view stored);
 std::string name_read_as_another(std::string_view stored);
+std::string name_windows_cannot_create(std::string_view stored);
+std::string mount_point_in_folder(std::string_view stored);
 
 // The line that names an item when several cannot be stored: the stored path and the reason.
 std::string cannot_store(std::string_view stored, std::string_view reason);
