@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "archive_output.h"
+#include "folder_chain.h"
 #include "platform/folders.h"
 #include "platform/names.h"
 
@@ -73,64 +74,6 @@ bool write_header_and_directory(archive_output& output, const pod::pod_header& h
     return true;
 }
 
-// The folders from the root down to the one in use, held open; the root is the caller's.
-struct folder_chain {
-    std::vector<std::uint32_t> folders;
-    std::vector<platform::handle> handles;
-    ~folder_chain() {
-        for (std::size_t i = 1; i < handles.size(); ++i) platform::close_handle(handles[i]);
-    }
-};
-
-std::vector<std::uint32_t> folders_down_to(const walked_tree& tree, std::uint32_t folder) {
-    std::vector<std::uint32_t> way = {folder};
-    while (way.back() != 0) way.push_back(tree.folders[way.back()].parent);
-    return {way.rbegin(), way.rend()};
-}
-
-std::string stored_path_of(const walked_tree& tree, std::span<const std::uint32_t> way) {
-    std::string path;
-    for (const std::uint32_t folder : way.subspan(1)) {
-        path += (path.empty() ? "" : "\\") + tree.folders[folder].name;
-    }
-    return path;
-}
-
-// Opens, each through the one above and confirmed to be the folder the walk saw, the folders
-// on the way to folder that the chain does not hold yet.
-std::optional<failure> hold_folders_to(const walked_tree& tree, std::uint32_t folder,
-                                       folder_chain& chain) {
-    // Files are stored in name order, so most lie in the folder the one before lay in.
-    if (chain.folders.back() == folder) return {};
-    const std::vector<std::uint32_t> way = folders_down_to(tree, folder);
-    std::size_t shared = 0;
-    while (shared < way.size() && shared < chain.folders.size() &&
-           way[shared] == chain.folders[shared]) {
-        ++shared;
-    }
-    for (; chain.folders.size() > shared; chain.folders.pop_back(), chain.handles.pop_back()) {
-        platform::close_handle(chain.handles.back());
-    }
-    for (std::size_t at = shared; at < way.size(); ++at) {
-        const walked_folder& below = tree.folders[way[at]];
-        platform::handle opened;
-        switch (
-            platform::open_folder_in(chain.handles.back(), below.name, below.identity, opened)) {
-            case platform::reopen_status::ok:
-                chain.folders.push_back(way[at]);
-                chain.handles.push_back(opened);
-                continue;
-            case platform::reopen_status::changed:
-                return failure{failure_text::folder_changed,
-                               stored_path_of(tree, std::span(way).first(at + 1))};
-            case platform::reopen_status::failed:
-                return failure{failure_text::cannot_read_folder,
-                               stored_path_of(tree, std::span(way).first(at + 1))};
-        }
-    }
-    return {};
-}
-
 std::string_view own_name(std::string_view stored_name) {
     return stored_name.substr(stored_name.find_last_of('\\') + 1);
 }
@@ -138,18 +81,21 @@ std::string_view own_name(std::string_view stored_name) {
 // Appends one file's data, read from the very file the walk saw, unchanged to the end.
 std::optional<failure> store_file(archive_output& output, const walked_tree& tree,
                                   const walked_file& file, folder_chain& chain) {
-    if (auto failed = hold_folders_to(tree, file.folder, chain)) return failed;
+    platform::handle folder;
+    if (auto failed = chain.reach(tree.folders, file.folder, folder)) return failed;
     const std::string stored(pod::name_of(file.entry));
     platform::handle input;
     platform::item_stamp opened;
-    switch (platform::open_file_in(chain.handles.back(), std::string(own_name(stored)),
-                                   stamp_of(file), input, opened)) {
+    switch (platform::open_file_in(folder, std::string(own_name(stored)), stamp_of(file), input,
+                                   opened)) {
         case platform::reopen_status::ok:
             break;
         case platform::reopen_status::changed:
             return failure{failure_text::file_changed, stored};
         case platform::reopen_status::failed:
             return failure{failure_text::cannot_read_file, stored};
+        case platform::reopen_status::out_of_handles:
+            return failure{failure_text::out_of_handles, {}};
     }
     auto failed = append_file_data(output, input, file.entry.size, stored);
     if (!failed && !platform::still_as_opened(input, opened)) {
@@ -169,7 +115,7 @@ std::optional<failure> write_archive(const archive_target& target, platform::han
     const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(buffer_size);
     archive_output output{temporary.file, {buffer.get(), buffer_size}};
     if (!write_header_and_directory(output, header, tree)) return cannot_write();
-    folder_chain chain{{0}, {root}};
+    folder_chain chain(root);
     const auto count = static_cast<std::uint32_t>(tree.files.size());
     for (std::uint32_t i = 0; i < count; ++i) {
         if (auto failed = store_file(output, tree, tree.files[i], chain)) return failed;

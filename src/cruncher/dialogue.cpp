@@ -70,6 +70,10 @@ constexpr packer_failure_row row_of(failure_text text) {
         case failure_text::device_in_folder:
             return {"Error - device, not a regular file \"%s\"!\n\n",
                     "Can't store \"%s\": a device, not a regular file\n", not_a_file};
+        case failure_text::mount_point_in_folder:
+            return {"Error - mount point, not crossed \"%s\"!\n\n",
+                    "Can't store \"%s\": a mount point, which the packer does not cross\n",
+                    not_a_file};
         case failure_text::name_too_long:
             return {"Error - name longer than 32 bytes \"%s\" (%zu bytes)!\n\n",
                     "Can't store \"%s\": a name of %zu bytes, longer than 32\n", unstorable_name};
@@ -87,6 +91,9 @@ constexpr packer_failure_row row_of(failure_text text) {
         case failure_text::name_read_as_another:
             return {"Error - name Windows reads as another \"%s\"!\n\n",
                     "Can't store \"%s\": a name Windows reads as another\n", unstorable_name};
+        case failure_text::name_windows_cannot_create:
+            return {"Error - name Windows cannot create \"%s\"!\n\n",
+                    "Can't store \"%s\": a name Windows cannot create\n", unstorable_name};
         case failure_text::too_many_files:
             return {"Error - more than 4294967295 files!\n\n", nullptr, too_large};
         case failure_text::file_too_large:
@@ -99,6 +106,9 @@ constexpr packer_failure_row row_of(failure_text text) {
                     input_changed};
         case failure_text::file_changed:
             return {"Error - input file changed while packing \"%s\"!\n\n", nullptr, input_changed};
+        case failure_text::out_of_handles:
+            return {"Error - too many open files, the system would open no more!\n\n", nullptr,
+                    out_of_handles};
     }
     return {"", nullptr, invalid_parameters};  // not reached: every kind has its case
 }
@@ -115,6 +125,8 @@ constexpr const char* remedy_of(failure_text text) {
         case failure_text::socket_in_folder:
         case failure_text::device_in_folder:
             return "A pipe, socket or device: move it out of the folder\n";
+        case failure_text::mount_point_in_folder:
+            return "A mount point: pack what it holds on its own, or copy it into the folder\n";
         case failure_text::name_too_long:
             return "A name longer than 32 bytes: shorten the names on its path\n";
         case failure_text::backslash_in_name:
@@ -126,6 +138,9 @@ constexpr const char* remedy_of(failure_text text) {
             return "A name the code page cannot hold: rename it with characters of the code page\n";
         case failure_text::name_read_as_another:
             return "A name Windows reads as another: rename it\n";
+        case failure_text::name_windows_cannot_create:
+            return "A name Windows cannot create: rename it without control characters or "
+                   "<>\"|?*\n";
         case failure_text::file_too_large:
             return "A file of 4 GiB or more: leave it out, the format cannot hold it\n";
         case failure_text::invalid_parameters:
@@ -142,6 +157,7 @@ constexpr const char* remedy_of(failure_text text) {
         case failure_text::folder_changed:
         case failure_text::file_changed:
         case failure_text::output_file_replaced:
+        case failure_text::out_of_handles:
             return nullptr;  // not about an item the user can fix in the folder
     }
     return nullptr;

@@ -22,21 +22,24 @@ enum class failure_text {
     cannot_read_folder,  // subject: the folder
     cannot_read_file,    // subject: the file
     cannot_write_output,
-    output_file_replaced,   // subject: the new file's name beside the archive
-    link_in_folder,         // subject: the link
-    pipe_in_folder,         // subject: the pipe
-    socket_in_folder,       // subject: the socket
-    device_in_folder,       // subject: the device
-    name_too_long,          // subject: the file
-    backslash_in_name,      // subject: the file
-    backslash_second_byte,  // subject: the file, a character's second byte being the '\'
-    name_not_in_code_page,  // subject: the file, '?' for what the code page cannot hold
-    name_read_as_another,   // subject: the file
+    output_file_replaced,        // subject: the new file's name beside the archive
+    link_in_folder,              // subject: the link
+    pipe_in_folder,              // subject: the pipe
+    socket_in_folder,            // subject: the socket
+    device_in_folder,            // subject: the device
+    mount_point_in_folder,       // subject: the mount point
+    name_too_long,               // subject: the file
+    backslash_in_name,           // subject: the file
+    backslash_second_byte,       // subject: the file, a character's second byte being the '\'
+    name_not_in_code_page,       // subject: the file, '?' for what the code page cannot hold
+    name_read_as_another,        // subject: the file
+    name_windows_cannot_create,  // subject: the file or folder
     too_many_files,
     file_too_large,     // subject: the file
     archive_too_large,  // subject: the first file whose data would start past 4 GiB
     folder_changed,     // subject: the folder
     file_changed,       // subject: the file
+    out_of_handles,
 };
 
 using failure = console::failure<failure_text>;

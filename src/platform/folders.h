@@ -35,8 +35,10 @@ struct folder_mark {
 void forget_folder(folder_mark& mark);
 
 // What an item of a walked folder is. Everything but a file or a folder is refused by the
-// packer, each kind named in its own words; vanished: gone between the listing and the look.
-enum class item_kind { file, folder, link, pipe, socket, device, vanished };
+// packer, each kind named in its own words; mount_point: a folder or file on another mount
+// than the folder listing it (POSIX; on Windows a mount point is a reparse point, a link);
+// vanished: gone between the listing and the look.
+enum class item_kind { file, folder, link, pipe, socket, device, mount_point, vanished };
 
 struct folder_item {
     // POSIX: the name's bytes. Windows: the name as the system stores it (UTF-16), converted
@@ -53,13 +55,16 @@ struct folder_item {
 [[nodiscard]] bool open_tree_root(const std::string& path, handle& folder, item_stamp& stamp);
 
 // Opens the folder name inside parent, without following a link or reparse point standing
-// there, and confirms it is the folder a listing of parent saw (changed otherwise).
+// there, and confirms it is the folder a listing of parent saw (changed otherwise). Only a few
+// are open at once: a deep folder is reached again from a held one above it.
 [[nodiscard]] reopen_status open_folder_in(handle parent, const std::string& name,
                                            const file_identity& seen, handle& folder);
 
+enum class list_status { ok, failed, out_of_handles };
+
 // Lists a folder through its handle ("." and ".." left out), each item with its kind and stamp,
-// never following a link. False when the folder cannot be read.
-[[nodiscard]] bool list_folder(handle folder, std::vector<folder_item>& items);
+// never following a link.
+[[nodiscard]] list_status list_folder(handle folder, std::vector<folder_item>& items);
 
 // The folder an archive is written in (the user's own: links on the way are followed), held for
 // the whole run so that every check and every step concerns the same folder.

@@ -34,7 +34,8 @@ struct item_stamp {
 enum class open_status { ok, failed, is_link };
 
 // An open of an item a walk saw: changed when what stands at the name now is not that item
-// (another file, a link, gone) or no longer as it was seen.
-enum class reopen_status { ok, changed, failed };
+// (another file, a link, gone) or no longer as it was seen; out_of_handles when the process may
+// open no more files.
+enum class reopen_status { ok, changed, failed, out_of_handles };
 
 }  // namespace platform

@@ -68,6 +68,14 @@ std::string name_read_as_another(std::string_view stored) {
     return naming("name Windows reads as another", stored);
 }
 
+std::string name_windows_cannot_create(std::string_view stored) {
+    return naming("name Windows cannot create", stored);
+}
+
+std::string mount_point_in_folder(std::string_view stored) {
+    return naming("mount point, not crossed", stored);
+}
+
 std::string cannot_store(std::string_view stored, std::string_view reason) {
     return "Can't store \"" + std::string(stored) + "\": " + std::string(reason) + "\n";
 }

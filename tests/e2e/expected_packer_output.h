@@ -21,6 +21,8 @@ inline const std::string archive_inside_folder =
     "Error - output file lies inside the input folder!\n\n";
 inline const std::string cannot_open_folder = "Error - can't open input folder!\n\n";
 inline const std::string cannot_write = "Error - can't write output file!\n\n";
+inline const std::string out_of_handles =
+    "Error - too many open files, the system would open no more!\n\n";
 
 // Each names a path as it would be stored, '\' between its components; a name too long, its
 // length in bytes too.
@@ -37,6 +39,8 @@ std::string name_not_in_code_page(std::string_view stored);
 // Names the new file beside the archive, as the packer made it.
 std::string output_file_replaced(std::string_view name);
 std::string name_read_as_another(std::string_view stored);
+std::string name_windows_cannot_create(std::string_view stored);
+std::string mount_point_in_folder(std::string_view stored);
 
 // The line that names an item when several cannot be stored: the stored path and the reason.
 std::string cannot_store(std::string_view stored, std::string_view reason);
@@ -46,6 +50,8 @@ std::string cannot_store(std::string_view stored, std::string_view reason);
 inline const std::string fix_link =
     "A link: pack a copy that follows links (cp -rL folder copy), or move it out\n";
 inline const std::string fix_special_file = "A pipe, socket or device: move it out of the folder\n";
+inline const std::string fix_mount_point =
+    "A mount point: pack what it holds on its own, or copy it into the folder\n";
 inline const std::string fix_long_name =
     "A name longer than 32 bytes: shorten the names on its path\n";
 inline const std::string fix_backslash = "A name holding a backslash: rename it\n";
@@ -54,6 +60,8 @@ inline const std::string fix_backslash_second_byte =
 inline const std::string fix_name_not_in_code_page =
     "A name the code page cannot hold: rename it with characters of the code page\n";
 inline const std::string fix_name_read_as_another = "A name Windows reads as another: rename it\n";
+inline const std::string fix_name_windows_cannot_create =
+    "A name Windows cannot create: rename it without control characters or <>\"|?*\n";
 inline const std::string fix_file_too_large =
     "A file of 4 GiB or more: leave it out, the format cannot hold it\n";
 

@@ -145,6 +145,14 @@ bool as_ordinary_user(const run_conditions& conditions) {
                            static_cast<rlim_t>(*conditions.file_size_limit)};
         ::setrlimit(RLIMIT_FSIZE, &limit);
     }
+    if (conditions.open_files_limit) {
+        // Only the standard descriptors are the program's, as when a shell starts it, so the
+        // limit counts what the program itself opens.
+        ::close_range(3, ~0U, 0);
+        const rlimit limit{static_cast<rlim_t>(*conditions.open_files_limit),
+                           static_cast<rlim_t>(*conditions.open_files_limit)};
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
     // The child is alone in its process, so changing its environment here touches no one else.
     for (const auto& [name, value] : conditions.environment) {
         ::setenv(name.c_str(), value.c_str(), 1);

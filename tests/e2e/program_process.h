@@ -30,6 +30,9 @@ enum class output_to {
 // What the shell around the run looks like. Signals are at their default actions.
 struct run_conditions {
     std::optional<long> file_size_limit;  // RLIMIT_FSIZE in bytes; SIGXFSZ ignored under Wine
+    // RLIMIT_NOFILE: how many descriptors the program may hold at once (POSIX builds: Wine's
+    // own server needs more than a program does).
+    std::optional<long> open_files_limit;
     output_to output = output_to::file;
     bool input_closed = false;  // no descriptor 0 at all; else standard input is the null device
     std::map<std::string, std::string> environment;  // set for the program (a locale, say)

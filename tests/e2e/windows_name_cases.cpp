@@ -27,6 +27,7 @@ std::string fullwidth(std::string_view ascii) {
 }
 
 const std::string read_as_another = "a name Windows reads as another";
+const std::string cannot_create = "a name Windows cannot create";
 
 const cli_case listed_name_cases[] = {
     // The best fit made it "../sdir", and "sdir" beside the folder was stored.
@@ -78,6 +79,36 @@ const cli_case listed_name_cases[] = {
          expected_packer::cannot_store("CON", read_as_another) +
          expected_packer::fix_name_not_in_code_page + expected_packer::fix_name_read_as_another +
          expected_packer::name_not_in_code_page("?.txt"),
+     .status = 6,
+     .platforms = runs_on::windows_only,
+     .runs = program::cruncher},
+    // Such names come from Linux, WSL or a network share. Opened by name they fail, which was
+    // told as a file that changed; the walk names them before anything is opened, a control
+    // character shown as '?'.
+    {.label = "names_windows_cannot_create_are_named_in_the_walk",
+     .arguments = {"x.pod", "in"},
+     .inputs = {{"in/a?b", "1"},
+                {"in/c\x01"
+                 "d",
+                 "2"},
+                {"in/e<f>", "3"},
+                {"in/g\"h|i*", "4"},
+                {"in/ok", "5"}},
+     .output = blank_line + expected_packer::cannot_store("a?b", cannot_create) +
+               expected_packer::cannot_store("c?d", cannot_create) +
+               expected_packer::cannot_store("e<f>", cannot_create) +
+               expected_packer::cannot_store("g\"h|i*", cannot_create) +
+               expected_packer::fix_name_windows_cannot_create +
+               expected_packer::name_windows_cannot_create("a?b"),
+     .status = 6,
+     .platforms = runs_on::windows_only,
+     .runs = program::cruncher},
+    // A folder of such a name is named itself, not entered.
+    {.label = "a_folder_windows_cannot_create_is_named_not_entered",
+     .arguments = {"x.pod", "in"},
+     .inputs = {{"in/d|e/f", "1"}, {"in/ok", "2"}},
+     .output = blank_line + expected_packer::fix_name_windows_cannot_create +
+               expected_packer::name_windows_cannot_create("d|e"),
      .status = 6,
      .platforms = runs_on::windows_only,
      .runs = program::cruncher},

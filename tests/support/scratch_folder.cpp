@@ -8,8 +8,10 @@
 
 namespace fs = std::filesystem;
 
-scratch_folder::scratch_folder() {
-    std::string pattern = (fs::temp_directory_path() / "zelmar-test-XXXXXX").string();
+scratch_folder::scratch_folder() : scratch_folder(fs::temp_directory_path()) {}
+
+scratch_folder::scratch_folder(const fs::path& base) {
+    std::string pattern = (base / "zelmar-test-XXXXXX").string();
     if (::mkdtemp(pattern.data())) path_ = pattern;
 }
 

@@ -9,6 +9,8 @@
 class scratch_folder {
 public:
     scratch_folder();
+    // In base rather than the system's temporary folder (a memory file system, say).
+    explicit scratch_folder(const std::filesystem::path& base);
     ~scratch_folder();
     scratch_folder(const scratch_folder&) = delete;
     scratch_folder& operator=(const scratch_folder&) = delete;

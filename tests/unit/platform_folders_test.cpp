@@ -45,7 +45,7 @@ struct held_folder {
 
 std::vector<platform::folder_item> listed(const held_folder& folder) {
     std::vector<platform::folder_item> items;
-    EXPECT_TRUE(platform::list_folder(folder.handle, items));
+    EXPECT_EQ(platform::list_folder(folder.handle, items), platform::list_status::ok);
     std::sort(items.begin(), items.end(), [](auto& a, auto& b) { return a.name < b.name; });
     return items;
 }
@@ -157,9 +157,9 @@ TEST(platform_folders, an_item_gone_between_the_listing_and_the_look_is_told_as_
             for (int i = 1999; i >= 0; --i) fs::remove(at / std::to_string(i));
         });
         std::vector<platform::folder_item> items;
-        const bool listed = platform::list_folder(root.handle, items);
+        const platform::list_status listed = platform::list_folder(root.handle, items);
         remover.join();
-        ASSERT_TRUE(listed);
+        ASSERT_EQ(listed, platform::list_status::ok);
         for (const auto& item : items) {
             EXPECT_TRUE(item.kind == platform::item_kind::file ||
                         item.kind == platform::item_kind::vanished);

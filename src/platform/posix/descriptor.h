@@ -24,11 +24,16 @@ inline item_stamp stamp_of(const struct stat& status) {
             std::int64_t{status.st_ctim.tv_sec} * 1'000'000'000 + status.st_ctim.tv_nsec};
 }
 
+// True when the process or the system would open no more files.
+inline bool is_out_of_descriptors(int error) { return error == EMFILE || error == ENFILE; }
+
 // What a failed open of an item a walk saw says. Only answers about the name itself mean the
 // item is no longer the one seen (changed): it is gone, or a link or a non-folder now stands on
-// its way. Everything else (no right, no descriptor or memory left, an I/O error, a stale
-// network handle, anything new) would befall the unchanged tree as well: it cannot be read.
+// its way. Running out of descriptors is told as such. Everything else (no right, no memory
+// left, an I/O error, a stale network handle, anything new) would befall the unchanged tree as
+// well: it cannot be read.
 inline reopen_status verdict_of_open_error(int error) {
+    if (is_out_of_descriptors(error)) return reopen_status::out_of_handles;
     return error == ENOENT || error == ENOTDIR || error == ELOOP ? reopen_status::changed
                                                                  : reopen_status::failed;
 }

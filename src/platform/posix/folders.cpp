@@ -4,12 +4,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "descriptor.h"
 #include "platform/files.h"
@@ -36,15 +37,52 @@ bool is_dot_or_dot_dot(const char* name) {
     return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
 }
 
+// What an item is seen as: its status, and the mount it lies on where the system tells it.
+struct item_status {
+    struct stat status {};
+    std::optional<std::uint64_t> mount;
+};
+
+// One call either way; statx also tells the mount, which a bind mount of the same file system
+// shows by nothing else. Where statx is missing, the device alone tells another mount.
+bool look_at(int folder, const char* name, int flags, item_status& seen) {
+    struct statx found;
+    if (::statx(folder, name, flags, STATX_BASIC_STATS | STATX_MNT_ID, &found) != 0) {
+        if (errno != ENOSYS) return false;
+        seen.mount.reset();
+        return ::fstatat(folder, name, &seen.status, flags) == 0;
+    }
+    seen.status.st_dev = makedev(found.stx_dev_major, found.stx_dev_minor);
+    seen.status.st_ino = found.stx_ino;
+    seen.status.st_mode = found.stx_mode;
+    seen.status.st_size = static_cast<off_t>(found.stx_size);
+    seen.status.st_ctim = {found.stx_ctime.tv_sec, found.stx_ctime.tv_nsec};
+    if (found.stx_mask & STATX_MNT_ID) {
+        seen.mount = found.stx_mnt_id;
+    } else {
+        seen.mount.reset();
+    }
+    return true;
+}
+
+// A mount point is refused as Windows refuses one: the walk never leaves the folder's mount.
+bool is_other_mount(const item_status& item, const item_status& folder) {
+    if (item.mount && folder.mount) return *item.mount != *folder.mount;
+    return item.status.st_dev != folder.status.st_dev;
+}
+
 // Looks at an item without following a link; one gone since the listing is vanished.
-bool look_at_item(int folder, folder_item& item) {
-    struct stat status;
-    if (::fstatat(folder, item.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+bool look_at_item(int folder, const item_status& listed, folder_item& item) {
+    item_status seen;
+    if (!look_at(folder, item.name.c_str(), AT_SYMLINK_NOFOLLOW, seen)) {
         item.kind = item_kind::vanished;
         return errno == ENOENT;
     }
-    item.kind = kind_of(status.st_mode);
-    item.stamp = stamp_of(status);
+    item.kind = kind_of(seen.status.st_mode);
+    if (item.kind != item_kind::link && is_other_mount(seen, listed)) {
+        item.kind = item_kind::mount_point;
+    }
+    item.stamp = stamp_of(seen.status);
     return true;
 }
 
@@ -57,16 +95,6 @@ bool open_users_folder(const std::string& path, handle& folder, struct stat& sta
     }
     folder = handle_of(fd);
     return true;
-}
-
-// The walk holds a descriptor for each folder on its way down, so a tree is as deep as the
-// descriptors allowed; the soft limit is raised to the hard one, which is how deep tar goes too.
-void allow_a_folder_per_level() {
-    struct rlimit limit;
-    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
-        limit.rlim_cur = limit.rlim_max;
-        ::setrlimit(RLIMIT_NOFILE, &limit);
-    }
 }
 
 }  // namespace
@@ -103,7 +131,6 @@ void forget_folder(folder_mark& mark) {
 }
 
 bool open_tree_root(const std::string& path, handle& folder, item_stamp& stamp) {
-    allow_a_folder_per_level();
     struct stat status;
     if (!open_users_folder(path, folder, status)) return false;
     stamp = stamp_of(status);
@@ -125,29 +152,32 @@ reopen_status open_folder_in(handle parent, const std::string& name, const file_
     return reopen_status::ok;
 }
 
-bool list_folder(handle folder, std::vector<folder_item>& items) {
+list_status list_folder(handle folder, std::vector<folder_item>& items) {
     items.clear();
+    item_status listed;
+    if (!look_at(fd_of(folder), "", AT_EMPTY_PATH, listed)) return list_status::failed;
     // A listing of its own, from the start, so the folder's descriptor stays free for opens.
     const int own = ::openat(fd_of(folder), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (own < 0 && is_out_of_descriptors(errno)) return list_status::out_of_handles;
     DIR* listing = own >= 0 ? ::fdopendir(own) : nullptr;
     if (!listing) {
         if (own >= 0) ::close(own);
-        return false;
+        return list_status::failed;
     }
-    bool listed = true;
+    bool read = true;
     errno = 0;
     while (const dirent* found = ::readdir(listing)) {
         if (!is_dot_or_dot_dot(found->d_name)) {
             folder_item& item = items.emplace_back();
             item.name = found->d_name;
-            listed = look_at_item(fd_of(folder), item);
-            if (!listed) break;
+            read = look_at_item(fd_of(folder), listed, item);
+            if (!read) break;
         }
         errno = 0;
     }
-    listed = listed && errno == 0;
+    read = read && errno == 0;
     ::closedir(listing);
-    return listed;
+    return read ? list_status::ok : list_status::failed;
 }
 
 bool open_folder_of_archive(const std::string& path, handle& folder, file_identity& identity) {

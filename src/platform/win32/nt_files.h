@@ -28,6 +28,8 @@ inline constexpr NTSTATUS status_name_not_found = static_cast<NTSTATUS>(0xC00000
 inline constexpr NTSTATUS status_name_collision = static_cast<NTSTATUS>(0xC0000035);
 inline constexpr NTSTATUS status_path_not_found = static_cast<NTSTATUS>(0xC000003A);
 inline constexpr NTSTATUS status_delete_pending = static_cast<NTSTATUS>(0xC0000056);
+inline constexpr NTSTATUS status_insufficient_resources = static_cast<NTSTATUS>(0xC000009A);
+inline constexpr NTSTATUS status_too_many_opened_files = static_cast<NTSTATUS>(0xC000011F);
 inline constexpr NTSTATUS status_file_is_a_directory = static_cast<NTSTATUS>(0xC00000BA);
 inline constexpr NTSTATUS status_not_a_directory = static_cast<NTSTATUS>(0xC0000103);
 inline constexpr NTSTATUS status_file_deleted = static_cast<NTSTATUS>(0xC0000123);
@@ -37,10 +39,13 @@ inline constexpr NTSTATUS status_file_deleted = static_cast<NTSTATUS>(0xC0000123
 // What a failed open of an item a walk saw says. Only answers about the name itself mean the
 // item is no longer the one seen (changed): it is gone, being deleted, a folder on its way is
 // gone or no folder, or a folder stands where a file was seen and the reverse. Everything else
-// (no right, someone else's exclusive use, no handle or memory left, an I/O error, anything
-// new) would befall the unchanged tree as well: it cannot be read.
+// (no right, someone else's exclusive use, an I/O error, anything new) would befall the
+// unchanged tree as well: it cannot be read; no handle or memory left is told as such.
 [[nodiscard]] constexpr reopen_status verdict_of_open_status(NTSTATUS status) {
     switch (status) {
+        case status_insufficient_resources:
+        case status_too_many_opened_files:
+            return reopen_status::out_of_handles;
         case status_no_such_file:
         case status_name_not_found:
         case status_path_not_found:
@@ -57,7 +62,7 @@ inline constexpr NTSTATUS status_file_deleted = static_cast<NTSTATUS>(0xC0000123
 // True for answers that say the open cannot be made at all, rather than that the name no
 // longer stands for what was seen.
 [[nodiscard]] constexpr bool is_refusal(NTSTATUS status) {
-    return verdict_of_open_status(status) == reopen_status::failed;
+    return verdict_of_open_status(status) != reopen_status::changed;
 }
 
 // How a name is opened inside a held folder. The name is one component, taken as the system

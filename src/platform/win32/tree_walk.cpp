@@ -98,9 +98,7 @@ reopen_status open_folder_in(handle parent, const std::string& name, const file_
         FILE_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT | FILE_OPEN_FOR_BACKUP_INTENT, false};
     HANDLE opened = nullptr;
     const NTSTATUS status = open_in_folder(native(parent), wide, as_folder, opened);
-    if (!succeeded(status)) {
-        return is_refusal(status) ? reopen_status::failed : reopen_status::changed;
-    }
+    if (!succeeded(status)) return verdict_of_open_status(status);
     // Opened relative to the folder above, and no reparse point: the same volume as the
     // listing, so the file number alone tells whether it is the folder seen.
     ULONG attributes = 0;
@@ -115,11 +113,11 @@ reopen_status open_folder_in(handle parent, const std::string& name, const file_
     return reopen_status::ok;
 }
 
-bool list_folder(handle folder, std::vector<folder_item>& items) {
+list_status list_folder(handle folder, std::vector<folder_item>& items) {
     items.clear();
     // Every item of a folder is on the folder's own volume: a mount point is a reparse point.
     file_identity own;
-    if (!identify_file(folder, own)) return false;
+    if (!identify_file(folder, own)) return list_status::failed;
     // Entries hold 64-bit fields, so the buffer is of 64-bit units.
     constexpr ULONG buffer_size = 64 * 1024;
     const auto buffer = std::make_unique<ULONGLONG[]>(buffer_size / sizeof(ULONGLONG));
@@ -129,8 +127,10 @@ bool list_folder(handle folder, std::vector<folder_item>& items) {
         const NTSTATUS status = NtQueryDirectoryFile(
             native(folder), nullptr, nullptr, nullptr, &io, buffer.get(), buffer_size,
             FileIdBothDirectoryInformation, FALSE, nullptr, restart);
-        if (status == status_no_more_files || status == status_no_such_file) return true;
-        if (!succeeded(status)) return false;
+        if (status == status_no_more_files || status == status_no_such_file) {
+            return list_status::ok;
+        }
+        if (!succeeded(status)) return list_status::failed;
         add_items(reinterpret_cast<const unsigned char*>(buffer.get()), own.volume, items);
     }
 }
