@@ -49,7 +49,9 @@ mapfile -t shipped_exes < <(unzip -Z1 build/release/dist/*.zip |
     sed -n 's|^.*/\([^/]*\.exe\)$|build/shipped/\1|p')
 bash tests/release/check_windows_exes.sh "${shipped_exes[@]}"
 echo "== release: its exes run on every P6-class processor"
-bash tests/release/check_cpu_floor.sh "${shipped_exes[@]}"
+# The shipped exes are stripped; the release's own build of each, of the very same code, has the
+# symbols the check tells runtime-dispatched code by.
+bash tests/release/check_cpu_floor.sh --symbols-from build/release/win32 "${shipped_exes[@]}"
 bash tests/release/check_cpu_floor_catches.sh
 echo "Release and its checks: $((SECONDS - started)) s"
 

@@ -3,14 +3,23 @@
 # x86 processor from the Pentium Pro on. The compiler's default (-march=pentiumpro) and the static
 # runtime it links (libstdc++, libgcc, libmingwex, built the same way) use CMOV, FCMOV and FCOMI;
 # nothing may need MMX, SSE or anything later, which a Pentium Pro lacks.
-#   tests/release/check_cpu_floor.sh EXE...
+#   tests/release/check_cpu_floor.sh [--symbols-from FOLDER] EXE...
 # It reads the code of the .text section as objdump disassembles it, leaving out the exception
 # tables that the MinGW link places there, which are data, and code chosen by CPUID (below).
+# Both are found by their symbols, which a shipped exe has lost to stripping: with --symbols-from,
+# each exe's code is read from the exe of its name in FOLDER (the build's, before stripping),
+# once its .text section is found to hold the very same bytes at the same address.
 set -euo pipefail
 objdump=i686-w64-mingw32-objdump
+objcopy=i686-w64-mingw32-objcopy
+symbols_from=
+if [[ ${1-} == --symbols-from ]]; then
+    symbols_from=$2
+    shift 2
+fi
 
 (($# > 0)) || {
-    echo "usage: tests/release/check_cpu_floor.sh EXE..." >&2
+    echo "usage: tests/release/check_cpu_floor.sh [--symbols-from FOLDER] EXE..." >&2
     exit 2
 }
 command -v "$objdump" >/dev/null || {
@@ -42,10 +51,33 @@ instructions_of() {
         !skip && NF >= 2 && $1 ~ /^ *[0-9a-f]+:$/ { sub(/^ +/, "", $1); print $1 "\t" $2 }'
 }
 
+# The .text section's address and bytes, to tell that two exes hold the same code.
+text_of() {
+    "$objdump" -h "$1" | awk '$2 == ".text" { print $4 }'
+    "$objcopy" -O binary --only-section=.text "$1" /dev/stdout | sha256sum
+}
+
+# The exe whose symbols tell the code of exe apart: itself, or its unstripped twin.
+readable_twin_of() {
+    local twin
+    [[ -n $symbols_from ]] || {
+        echo "$1"
+        return
+    }
+    twin=$symbols_from/$(basename "$1")
+    [[ -f $twin && "$(text_of "$twin")" == "$(text_of "$1")" ]] || return 1
+    echo "$twin"
+}
+
 failures=0
 for exe in "$@"; do
     name=$(basename "$exe")
-    code=$(instructions_of "$exe")
+    readable=$(readable_twin_of "$exe") || {
+        echo "cpu floor: $name: no exe of the same code in $symbols_from to read its symbols from" >&2
+        failures=$((failures + 1))
+        continue
+    }
+    code=$(instructions_of "$readable")
     [[ -n $code ]] || {
         echo "cpu floor: $name: no code read from its .text section" >&2
         failures=$((failures + 1))
