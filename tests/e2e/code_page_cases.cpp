@@ -140,6 +140,7 @@ std::vector<cli_case> separator_byte_cases() {
          .output = expected_frame::blank_line +
                    expected_packer::cannot_store("\x83\x5c\\a", separator_byte_reason) +
                    expected_packer::cannot_store("\x95\x5c.txt", separator_byte_reason) +
+                   expected_packer::fix_backslash_second_byte +
                    expected_packer::backslash_second_byte("\x83\x5c\\a"),
          .status = 6,
          .conditions = japanese_code_page,
