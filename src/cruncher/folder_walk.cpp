@@ -37,15 +37,18 @@ struct walk_state {
     std::string path;  // the stored path of the item looked at
 };
 
-// Why a name cannot be part of a stored path, if it cannot: '\' would split it in two, and
-// where the system reads names through a code page it must read exactly this name, and be one
-// it can create.
+// Why a name cannot be part of a stored path, if it cannot: '\' would split it in two (under a
+// double-byte code page also as the second byte of a character: Windows names hold no '\' of
+// their own, and the archive splits at the byte whatever the code page), and where the system
+// reads names through a code page it must read exactly this name, and be one it can create.
 std::optional<failure_text> name_problem(const platform::folder_item& item) {
     if (!item.exact_name) return failure_text::name_not_in_code_page;
-    if (item.name.find(stored_separator) != std::string::npos) {
-        return failure_text::backslash_in_name;
-    }
     const platform::path_style& style = platform::native_path_style;
+    if (item.name.find(stored_separator) != std::string::npos) {
+        return platform::holds_as_second_byte(item.name, stored_separator, style)
+                   ? failure_text::backslash_second_byte
+                   : failure_text::backslash_in_name;
+    }
     std::u16string text;
     if (style.read_name && !style.read_name(item.name, text)) {
         return failure_text::name_not_in_code_page;
