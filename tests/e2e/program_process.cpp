@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string_view>
@@ -124,7 +125,31 @@ bool as_ordinary_user(const run_conditions& conditions) {
     return conditions.ordinary_user && ::geteuid() == 0;
 }
 
-[[noreturn]] void become_program(const std::vector<std::string>& command,
+// A command's words and environment made ready for execve. The child of a process with other
+// threads (a case's own, changing the tree) may take no lock another thread held at the fork,
+// a memory allocator's among them: it only points into what the parent made.
+struct exec_ready {
+    std::vector<std::string> environment_words;
+    std::vector<char*> argv;
+    std::vector<char*> envp;
+    bool windows_build = testing_windows_build();
+
+    exec_ready(const std::vector<std::string>& command,
+               const std::map<std::string, std::string>& changes) {
+        for (char** entry = environ; *entry; ++entry) {
+            const std::string_view word(*entry);
+            const auto name = word.substr(0, word.find('='));
+            if (!changes.contains(std::string(name))) environment_words.emplace_back(word);
+        }
+        for (const auto& [name, value] : changes) environment_words.push_back(name + "=" + value);
+        for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+        argv.push_back(nullptr);
+        for (std::string& word : environment_words) envp.push_back(word.data());
+        envp.push_back(nullptr);
+    }
+};
+
+[[noreturn]] void become_program(const exec_ready& ready,
                                  const std::filesystem::path& working_folder,
                                  const std::filesystem::path& out_file,
                                  const std::filesystem::path& err_file,
@@ -140,7 +165,7 @@ bool as_ordinary_user(const run_conditions& conditions) {
     }
     if (conditions.file_size_limit) {
         // Windows knows no such signal, and Wine's own server, started by the run, dies of it.
-        if (testing_windows_build()) ::signal(SIGXFSZ, SIG_IGN);
+        if (ready.windows_build) ::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{static_cast<rlim_t>(*conditions.file_size_limit),
                            static_cast<rlim_t>(*conditions.file_size_limit)};
         ::setrlimit(RLIMIT_FSIZE, &limit);
@@ -153,15 +178,8 @@ bool as_ordinary_user(const run_conditions& conditions) {
                            static_cast<rlim_t>(*conditions.open_files_limit)};
         ::setrlimit(RLIMIT_NOFILE, &limit);
     }
-    // The child is alone in its process, so changing its environment here touches no one else.
-    for (const auto& [name, value] : conditions.environment) {
-        ::setenv(name.c_str(), value.c_str(), 1);
-    }
     if (as_ordinary_user(conditions) && !become_ordinary_user()) ::_exit(127);
-    std::vector<char*> argv;
-    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    ::execvp(argv[0], argv.data());
+    ::execvpe(ready.argv[0], ready.argv.data(), ready.envp.data());
     ::_exit(127);
 }
 
@@ -237,8 +255,9 @@ program_run run_child(program which, const std::vector<std::string>& arguments,
     const scratch_folder streams;
     const std::filesystem::path out_file = streams.path() / "stdout";
     const std::filesystem::path err_file = streams.path() / "stderr";
+    const exec_ready ready(command, conditions.environment);
     const pid_t child = ::fork();
-    if (child == 0) become_program(command, working_folder, out_file, err_file, conditions);
+    if (child == 0) become_program(ready, working_folder, out_file, err_file, conditions);
     if (child > 0) wait_for(child, run, triggered, at_trigger);
     if (run.timed_out) {
         std::string words;
