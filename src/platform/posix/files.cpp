@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 
 #include "descriptor.h"
 
@@ -72,6 +71,27 @@ copy_status copy_in_kernel(int source, std::uint64_t& offset, std::uint64_t& siz
 // name after their check, and checked again once open.
 bool no_proc = false;
 
+// The process's own descriptors as names in /proc, held open for the run: reopening a file
+// through it looks up one name, not four, which is most of a small file's cost to pack. -1 and
+// errno when /proc is missing or no descriptor is left; a later call tries again.
+int descriptors_folder() {
+    static int folder = -1;
+    if (folder < 0) folder = ::open("/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return folder;
+}
+
+// A descriptor's number as its name in /proc, written into text without a formatter, which
+// would cost more than the open it names.
+const char* decimal(int number, char (&text)[16]) {
+    char* at = text + sizeof text;
+    *--at = '\0';
+    do {
+        *--at = static_cast<char>('0' + number % 10);
+        number /= 10;
+    } while (number > 0);
+    return at;
+}
+
 // open_reached_file's answer when what the name leads to is no longer the file checked.
 constexpr int changed_meanwhile = -2;
 
@@ -81,15 +101,13 @@ constexpr int changed_meanwhile = -2;
 // stalling the open, and the open file is checked once more. -1 and errno when the open fails.
 int open_reached_file(int reached, int folder, const std::string& name, const item_stamp& seen) {
     if (!no_proc) {
-        char path[40];
-        std::snprintf(path, sizeof path, "/proc/self/fd/%d", reached);
-        const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
-        if (fd >= 0 || errno != ENOENT) return fd;
-        no_proc = ::access("/proc/self/fd", F_OK) != 0;
-        if (!no_proc) {
-            errno = ENOENT;
-            return -1;
+        const int descriptors = descriptors_folder();
+        if (descriptors >= 0) {
+            char number[16];
+            return ::openat(descriptors, decimal(reached, number), O_RDONLY | O_CLOEXEC | O_NOCTTY);
         }
+        if (is_out_of_descriptors(errno)) return -1;
+        no_proc = true;
     }
     const int fd =
         ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
