@@ -227,7 +227,8 @@ const cli_case failure_cases[] = {
      .output = written_until(ok_then_behind_a_link, 1) + expected::link_in_output("A/B"),
      .status = 6,
      .created = {{"data/x/ok", "1"}}},
-    // Wine shows a link to a file as a plain file (Windows itself marks it as a reparse point).
+    // Wine shows a link to a file as a plain file (Windows itself marks it as a reparse point),
+    // whose path on the volume is its target's, outside the folder.
     {.label = "planted_file_link",
      .arguments = {"x.pod"},
      .inputs = {{"x.pod", archive_of({{"f.txt", "evil"}})}, {"victim.txt", "keep"}},
@@ -237,8 +238,7 @@ const cli_case failure_cases[] = {
              fs::create_symlink("../../victim.txt", w / "data/x/f.txt");
          },
      .output = after_summary("demo", 1) + expected::link_in_output("f.txt"),
-     .status = 6,
-     .platforms = runs_on::posix_only},
+     .status = 6},
     {.label = "planted_file_link_in_a_folder",
      .arguments = {"x.pod"},
      .inputs = {{"x.pod", archive_of({{"D\\f.txt", "evil"}})}, {"victim.txt", "keep"}},
@@ -248,8 +248,7 @@ const cli_case failure_cases[] = {
              fs::create_symlink("../../../victim.txt", w / "data/x/D/f.txt");
          },
      .output = after_summary("demo", 1) + expected::link_in_output("D\\f.txt"),
-     .status = 6,
-     .platforms = runs_on::posix_only},
+     .status = 6},
     {.label = "users_own_data_link_is_followed",
      .arguments = {"x.pod"},
      .inputs = {{"x.pod", archive_of({{"f", "1"}})}},
