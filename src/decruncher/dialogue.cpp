@@ -28,6 +28,9 @@ constexpr console::failure_row<exit_status> row_of(failure_text text) {
             return extraction::opening_row(extraction::opening_failure::cannot_open_input);
         case failure_text::damaged_input:
             return extraction::opening_row(extraction::opening_failure::damaged_input);
+        case failure_text::damaged_entry:
+            return {"Error - input file is truncated or damaged at \"%s\"!\n\n",
+                    exit_status::damaged_input};
         case failure_text::cannot_create_folder:
             return {"Error - can't create output folder \"%s\"!\n\n",
                     exit_status::cannot_write_output};
@@ -36,6 +39,9 @@ constexpr console::failure_row<exit_status> row_of(failure_text text) {
                     exit_status::cannot_write_output};
         case failure_text::unsafe_path:
             return {"Error - unsafe path in archive \"%s\"!\n\n", exit_status::unsafe_path};
+        // The user's own link, not the archive's fault; refused all the same.
+        case failure_text::link_in_the_way:
+            return {"Error - link in output folder at \"%s\"!\n\n", exit_status::unsafe_path};
     }
     return {"", exit_status::cannot_write_output};  // not reached: every kind has its case
 }

@@ -10,10 +10,12 @@ namespace decruncher {
 // are in extraction/archive_opening.h).
 enum class failure_text {
     cannot_open_input,
-    damaged_input,
+    damaged_input,         // no entry to name: the directory itself is damaged
+    damaged_entry,         // subject: the stored name of the entry whose data cannot be read
     cannot_create_folder,  // subject: the folder, relative to the archive's folder
     cannot_write_output,   // subject: the entry's stored name
     unsafe_path,           // subject: the entry's stored name
+    link_in_the_way,       // subject: the stored path of the folder or file the link stands at
 };
 
 using failure = console::failure<failure_text>;

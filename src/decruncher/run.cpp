@@ -11,11 +11,21 @@
 namespace decruncher {
 namespace {
 
-// The unpacker's text for where the plan stopped: the output folder it could not make, or
-// the entry named, by the status.
+// The unpacker's text for where the plan stopped: the output folder it could not make, a link
+// where a folder or file goes, an entry whose data cannot be read, or the entry named, by the
+// status.
 failure failure_of(const extraction::extraction_stop& stopped, std::string_view name) {
     if (!stopped.output_folder.empty()) {
         return {failure_text::cannot_create_folder, stopped.output_folder};
+    }
+    switch (stopped.why) {
+        case extraction::refusal::link_in_the_way:
+            return {failure_text::link_in_the_way, std::string(name.substr(0, stopped.item_end))};
+        case extraction::refusal::data_past_end:
+        case extraction::refusal::data_unreadable:
+            return {failure_text::damaged_entry, std::string(name)};
+        default:
+            break;
     }
     switch (stopped.status) {
         case exit_status::unsafe_path:

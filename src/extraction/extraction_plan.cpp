@@ -46,11 +46,15 @@ std::optional<extraction_stop> go_to_folders(extraction_plan& plan, std::uint32_
         if (returned != refusal::none) return stop_at(number, {returned});
         plan.entered.clear();
     }
-    for (const std::string& folder : folders) {
+    for (std::size_t level = 0; level < folders.size(); ++level) {
         const step_verdict made =
-            plan.tree->make_and_enter_folder(folder, folder_role::stored, number);
-        if (made.why != refusal::none) return stop_at(number, made);
-        plan.entered.push_back(folder);
+            plan.tree->make_and_enter_folder(folders[level], folder_role::stored, number);
+        if (made.why != refusal::none) {
+            extraction_stop stopped = stop_at(number, made);
+            stopped.item_end = plan.path.folder_ends[level];
+            return stopped;
+        }
+        plan.entered.push_back(folders[level]);
     }
     return {};
 }

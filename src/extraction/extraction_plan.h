@@ -4,9 +4,11 @@
 // exit status. The unpacker runs the plan on the disk, the lister on its model.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "exit_status.h"
@@ -25,6 +27,9 @@ struct extraction_stop {
     std::uint32_t entry = 0;  // 0: before any entry
     std::uint32_t other_entry = 0;
     std::string output_folder;  // before any entry: the output folder not made, as shown
+    // Where the part of the entry's stored name naming the item refused ends, when that item
+    // is one of its folders; else the whole name names it.
+    std::size_t item_end = std::string_view::npos;
 };
 
 [[nodiscard]] exit_status status_of(refusal why);

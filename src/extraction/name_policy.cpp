@@ -44,17 +44,23 @@ name_verdict judge_name(std::string_view component, const platform::path_style& 
 name_verdict split_stored_name(std::string_view name, const platform::path_style& style,
                                stored_path& path) {
     path.folders.clear();
+    path.folder_ends.clear();
     std::u16string text;
+    std::size_t start = 0;
     for (std::size_t cut;
-         (cut = name.find_first_of(stored_separators)) != std::string_view::npos;) {
-        const std::string_view component = name.substr(0, cut);
+         (cut = name.find_first_of(stored_separators, start)) != std::string_view::npos;) {
+        const std::string_view component = name.substr(start, cut - start);
         const name_verdict verdict = judge_component(component, style, text);
         if (verdict != name_verdict::ok) return verdict;
-        if (!adds_no_level(component)) path.folders.emplace_back(component);
-        name.remove_prefix(cut + 1);
+        if (!adds_no_level(component)) {
+            path.folders.emplace_back(component);
+            path.folder_ends.push_back(cut);
+        }
+        start = cut + 1;
     }
-    const name_verdict verdict = judge_component(name, style, text);
-    if (verdict == name_verdict::ok) path.file_name = name;
+    const std::string_view file_name = name.substr(start);
+    const name_verdict verdict = judge_component(file_name, style, text);
+    if (verdict == name_verdict::ok) path.file_name = file_name;
     return verdict;
 }
 

@@ -1,6 +1,7 @@
 // What a stored name may do on disk, decided before anything of its entry is created.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,8 @@ namespace extraction {
 // A stored name cut into the folders to enter and the file to write there.
 struct stored_path {
     std::vector<std::string> folders;
+    // Where each folder's part of the stored name ends: the stored path of that folder.
+    std::vector<std::size_t> folder_ends;
     std::string file_name;  // may be empty, which no platform can create
 };
 

@@ -27,6 +27,14 @@ std::string unsafe_path(std::string_view name) {
     return "Error - unsafe path in archive \"" + std::string(name) + "\"!\n\n";
 }
 
+std::string damaged_at(std::string_view name) {
+    return "Error - input file is truncated or damaged at \"" + std::string(name) + "\"!\n\n";
+}
+
+std::string link_in_output(std::string_view stored_path) {
+    return "Error - link in output folder at \"" + std::string(stored_path) + "\"!\n\n";
+}
+
 std::string cannot_create_folder(std::string_view folder) {
     std::string shown(folder);
     if (testing_windows_build()) {

@@ -21,6 +21,8 @@ inline const std::string all_done = "\n\nAll done.\n\n";
 std::string progress(std::uint32_t number, std::uint32_t count, std::string_view name);
 std::string cannot_write(std::string_view name);
 std::string unsafe_path(std::string_view name);
+std::string damaged_at(std::string_view name);
+std::string link_in_output(std::string_view stored_path);
 std::string cannot_create_folder(std::string_view folder);  // folder written with '/'
 
 }  // namespace expected

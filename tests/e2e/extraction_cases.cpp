@@ -142,6 +142,8 @@ const std::vector<std::string> ok_then_far = {"ok", "far"};
 const std::vector<std::string> ok_then_wrap = {"ok", "wrap"};
 const std::vector<std::string> ok_then_up = {"ok", "..\\evil.txt"};
 const std::vector<std::string> small_then_big = {"small", "big"};
+const std::vector<std::string> far_in_the_middle = {"a", "b", "VIDEO\\MOVIE\x07.AVI", "c"};
+const std::vector<std::string> ok_then_behind_a_link = {"ok", "A/B\\f.txt"};
 
 const cli_case failure_cases[] = {
     {.label = "name_ending_in_a_separator",
@@ -171,13 +173,22 @@ const cli_case failure_cases[] = {
     {.label = "data_past_the_end",
      .arguments = {"x.pod"},
      .inputs = {{"x.pod", archive_of({{"ok", "1"}, {"far", "", 1000, 5}})}},
-     .output = written_until(ok_then_far, 1) + expected::damaged,
+     .output = written_until(ok_then_far, 1) + expected::damaged_at("far"),
      .status = 5,
      .created = {{"data/x/ok", "1"}}},
+    // The progress line still shows the last entry written; the error names the damaged one.
+    {.label = "data_past_the_end_in_the_middle_is_named",
+     .arguments = {"x.pod"},
+     .inputs = {{"x.pod",
+                 archive_of(
+                     {{"a", "1"}, {"b", "2"}, {"VIDEO\\MOVIE\x07.AVI", "", 1000, 5}, {"c", "3"}})}},
+     .output = written_until(far_in_the_middle, 2) + expected::damaged_at("VIDEO\\MOVIE?.AVI"),
+     .status = 5,
+     .created = {{"data/x/a", "1"}, {"data/x/b", "2"}}},
     {.label = "data_run_that_wraps_in_32_bits",
      .arguments = {"x.pod"},
      .inputs = {{"x.pod", archive_of({{"ok", "1"}, {"wrap", "", 0xfffffff0u, 0x20}})}},
-     .output = written_until(ok_then_wrap, 1) + expected::damaged,
+     .output = written_until(ok_then_wrap, 1) + expected::damaged_at("wrap"),
      .status = 5,
      .created = {{"data/x/ok", "1"}}},
     {.label = "dot_dot_component",
@@ -201,9 +212,23 @@ const cli_case failure_cases[] = {
              fs::create_directories(w / "data/x");
              fs::create_directory_symlink("../../outside", w / "data/x/A");
          },
-     .output = after_summary("demo", 1) + expected::unsafe_path("A\\f.txt"),
+     .output = after_summary("demo", 1) + expected::link_in_output("A"),
      .status = 6},
-    // Wine shows a link to a file as a plain file (Windows itself marks it as a reparse point).
+    // The folder the link stands at, as its part of the stored name spells it.
+    {.label = "planted_folder_link_deeper_down",
+     .arguments = {"x.pod"},
+     .inputs = {{"x.pod", archive_of({{"ok", "1"}, {"A/B\\f.txt", "x"}})}},
+     .prepare =
+         [](const fs::path& w) {
+             fs::create_directories(w / "outside");
+             fs::create_directories(w / "data/x/A");
+             fs::create_directory_symlink("../../../outside", w / "data/x/A/B");
+         },
+     .output = written_until(ok_then_behind_a_link, 1) + expected::link_in_output("A/B"),
+     .status = 6,
+     .created = {{"data/x/ok", "1"}}},
+    // Wine shows a link to a file as a plain file (Windows itself marks it as a reparse point),
+    // whose path on the volume is its target's, outside the folder.
     {.label = "planted_file_link",
      .arguments = {"x.pod"},
      .inputs = {{"x.pod", archive_of({{"f.txt", "evil"}})}, {"victim.txt", "keep"}},
@@ -212,9 +237,18 @@ const cli_case failure_cases[] = {
              fs::create_directories(w / "data/x");
              fs::create_symlink("../../victim.txt", w / "data/x/f.txt");
          },
-     .output = after_summary("demo", 1) + expected::unsafe_path("f.txt"),
-     .status = 6,
-     .platforms = runs_on::posix_only},
+     .output = after_summary("demo", 1) + expected::link_in_output("f.txt"),
+     .status = 6},
+    {.label = "planted_file_link_in_a_folder",
+     .arguments = {"x.pod"},
+     .inputs = {{"x.pod", archive_of({{"D\\f.txt", "evil"}})}, {"victim.txt", "keep"}},
+     .prepare =
+         [](const fs::path& w) {
+             fs::create_directories(w / "data/x/D");
+             fs::create_symlink("../../../victim.txt", w / "data/x/D/f.txt");
+         },
+     .output = after_summary("demo", 1) + expected::link_in_output("D\\f.txt"),
+     .status = 6},
     {.label = "users_own_data_link_is_followed",
      .arguments = {"x.pod"},
      .inputs = {{"x.pod", archive_of({{"f", "1"}})}},

@@ -1,8 +1,9 @@
 // Archives whose unpacking rests on what the file system answers: letter case, trailing dots
-// and blanks, names it refuses, files and folders in each other's way. Each is listed, and
-// unpacked by the unpacker in an empty folder of its own; the lister must foresee the status
-// and the number of entries written (the unpacker's progress lines). Natively this holds the
-// POSIX model to the disk; against the Windows builds, the Windows model to the system's own.
+// and blanks, names it refuses, files and folders in each other's way; and damage. Each is
+// listed, and unpacked by the unpacker in an empty folder of its own; the lister must foresee
+// the status, the number of entries written (the unpacker's progress lines) and the entry the
+// run stops at (the one the unpacker's error names). Natively this holds the POSIX model to
+// the disk; against the Windows builds, the Windows model to the system's own.
 #include <cstdlib>
 #include <optional>
 
@@ -76,6 +77,7 @@ const agreement_case agreement_cases[] = {
      .archive_name = "NUL.x.pod",
      .verbatim_path = true},
     {.label = "a_blank_for_a_base_name", .entries = {{"f", "1"}}, .archive_name = " .pod"},
+    {"data_past_the_end_in_the_middle", {{"a", "1"}, {"VIDEO\\far", "", 1000, 5}, {"b", "2"}}},
 };
 
 // Under Wine the root of the Linux file system is drive Z:.
@@ -110,6 +112,19 @@ std::optional<std::size_t> written_in_verdict(const std::string& output) {
     return std::nullopt;
 }
 
+// The entry the lister's verdict says unpacking stops at, as it shows the name; none where the
+// verdict names no entry. No reason text holds a quote before a colon.
+std::optional<std::string> named_in_verdict(const std::string& output) {
+    const auto lead = output.find(", then stop at entry ");
+    if (lead == std::string::npos) return std::nullopt;
+    const auto open = output.find('"', lead);
+    const auto close = output.rfind("\":");
+    if (open == std::string::npos || close == std::string::npos || close <= open) {
+        return std::nullopt;
+    }
+    return output.substr(open + 1, close - open - 1);
+}
+
 TEST_P(agreement, the_lister_foresees_the_unpackers_run) {
     const agreement_case& c = GetParam();
     const std::string archive = archive_of(c.entries);
@@ -130,6 +145,9 @@ TEST_P(agreement, the_lister_foresees_the_unpackers_run) {
     const std::optional<std::size_t> written = written_in_verdict(forecast.out);
     ASSERT_TRUE(written.has_value()) << forecast.out;
     EXPECT_EQ(*written, count_of(run.out, "\rDecrunching file: "));
+    if (const std::optional<std::string> name = named_in_verdict(forecast.out)) {
+        EXPECT_NE(run.out.find("\"" + *name + "\"!"), std::string::npos) << run.out;
+    }
     EXPECT_EQ(list_tree(listed.path()),
               (std::map<std::string, std::string>{{c.archive_name, archive}}));
 }

@@ -86,7 +86,19 @@ TEST(name_policy, a_reused_path_forgets_the_previous_folders) {
     ASSERT_EQ(split_stored_name("A\\B\\c", posix, path), name_verdict::ok);
     ASSERT_EQ(split_stored_name("d", posix, path), name_verdict::ok);
     EXPECT_TRUE(path.folders.empty());
+    EXPECT_TRUE(path.folder_ends.empty());
     EXPECT_EQ(path.file_name, "d");
+}
+
+// What the unpacker names when a link stands at a folder: the stored name up to that folder,
+// as the archive spells it.
+TEST(name_policy, each_folder_keeps_where_its_stored_path_ends) {
+    const std::string_view name = ".\\A//B/./C\\f";
+    stored_path path;
+    ASSERT_EQ(split_stored_name(name, posix, path), name_verdict::ok);
+    std::vector<std::string_view> stored;
+    for (const std::size_t end : path.folder_ends) stored.push_back(name.substr(0, end));
+    EXPECT_EQ(stored, (std::vector<std::string_view>{".\\A", ".\\A//B", ".\\A//B/./C"}));
 }
 
 }  // namespace

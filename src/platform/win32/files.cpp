@@ -40,11 +40,36 @@ bool stamp_of_open_file(HANDLE file, std::uint64_t volume, item_stamp& stamp, UL
     return true;
 }
 
+// Wine opens what a Linux symbolic link to a file points at, even when asked for the link
+// itself, and shows it as a plain file: removing it through that handle would remove the file
+// the link points at. Such a handle's path is the target's, which lies outside the current
+// folder where the link points elsewhere; the name's own file always lies in it.
+open_status place_of(HANDLE existing) {
+    const HANDLE here = CreateFileW(L".", FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (here == INVALID_HANDLE_VALUE) return open_status::failed;
+    std::wstring folder, item;
+    const bool known = path_on_volume(here, folder) && path_on_volume(existing, item);
+    CloseHandle(here);
+    if (!known) return open_status::failed;
+    // A volume's root folder alone ends in its separator.
+    if (!folder.empty() && folder.back() == L'\\') folder.pop_back();
+    const bool inside =
+        item.size() > folder.size() + 1 && item.compare(0, folder.size(), folder) == 0 &&
+        item[folder.size()] == L'\\' && item.find(L'\\', folder.size() + 1) == std::wstring::npos;
+    return inside ? open_status::ok : open_status::is_link;
+}
+
 open_status judge_existing(HANDLE existing, const file_identity& archive) {
     BY_HANDLE_FILE_INFORMATION information;
     if (!GetFileInformationByHandle(existing, &information)) return open_status::failed;
     const DWORD attributes = information.dwFileAttributes;
     if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return open_status::is_link;
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        if (const open_status placed = place_of(existing); placed != open_status::ok) {
+            return placed;
+        }
+    }
     if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) ||
         identity_of(information) == archive || !mark_for_deletion(existing)) {
         return open_status::failed;

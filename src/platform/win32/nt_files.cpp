@@ -56,6 +56,25 @@ bool file_number_of(HANDLE file, std::uint64_t& number) {
     return true;
 }
 
+bool path_on_volume(HANDLE file, std::wstring& path) {
+    // The record ends in the path, at most 32767 characters long: asked for in a buffer of that.
+    constexpr std::size_t longest = 0x7fff;
+    constexpr std::size_t name_offset = offsetof(FILE_NAME_INFORMATION, FileName);
+    const std::size_t size = name_offset + longest * sizeof(wchar_t);
+    const auto buffer = std::make_unique<unsigned char[]>(size);
+    IO_STATUS_BLOCK status;
+    if (!succeeded(NtQueryInformationFile(file, &status, buffer.get(), static_cast<ULONG>(size),
+                                          FileNameInformation))) {
+        return false;
+    }
+    ULONG length = 0;
+    std::memcpy(&length, buffer.get(), sizeof length);
+    if (length > longest * sizeof(wchar_t)) return false;
+    path.resize(length / sizeof(wchar_t));
+    std::memcpy(path.data(), buffer.get() + name_offset, path.size() * sizeof(wchar_t));
+    return true;
+}
+
 bool facts_of(HANDLE file, file_facts& facts) {
     FILE_NETWORK_OPEN_INFORMATION open;
     if (!query(file, FileNetworkOpenInformation, open)) return false;

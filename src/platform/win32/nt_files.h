@@ -7,6 +7,7 @@
 #include <winternl.h>
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/handle.h"
@@ -86,6 +87,9 @@ struct relative_open {
 
 // The file's number on its volume.
 [[nodiscard]] bool file_number_of(HANDLE file, std::uint64_t& number);
+
+// The file's path on its volume, without the drive, as the file system tells it ("\a\b.txt").
+[[nodiscard]] bool path_on_volume(HANDLE file, std::wstring& path);
 
 // What a listing shows of a file too: its attributes, size and change time.
 struct file_facts {
