@@ -110,18 +110,6 @@ const cli_case packing_cases[] = {
      .created = {{"x.pod", packed("", high_bytes)}},
      .platforms = runs_on::posix_only,
      .runs = program::cruncher},
-    // Windows can hold no such name: the warning after the run names it too.
-    {.label = "control_bytes_in_a_name_are_shown_as_question_marks",
-     .arguments = {"x.pod", "in"},
-     .inputs = {{"in/BEL\x07.TXT", "b"}},
-     .output =
-         expected_packer::all_stored("", {"BEL?.TXT"}) +
-         expected_packer::refused_on_windows("BEL?.TXT", expected_packer::not_created_on_windows) +
-         expected_packer::advise_refused_on_windows + blank_line,
-     .status = 0,
-     .created = {{"x.pod", packed("", {{"BEL\x07.TXT", "b"}})}},
-     .platforms = runs_on::posix_only,
-     .runs = program::cruncher},
     // On a POSIX console the C1 codes drive the terminal too; Wine passes no such names.
     {.label = "c1_control_bytes_in_a_name_are_shown_as_question_marks",
      .arguments = {"x.pod", "in"},

@@ -81,6 +81,18 @@ const cli_case warning_cases[] = {
      .created = {{"x.pod", packed(each_kind)}},
      .platforms = runs_on::posix_only,
      .runs = program::cruncher},
+    // A control byte is shown as '?' in the warning too, as in the progress line.
+    {.label = "control_bytes_in_a_name_are_shown_as_question_marks",
+     .arguments = {"x.pod", "in"},
+     .inputs = {{"in/BEL\x07.TXT", "b"}},
+     .output =
+         expected_packer::all_stored("", {"BEL?.TXT"}) +
+         expected_packer::refused_on_windows("BEL?.TXT", expected_packer::not_created_on_windows) +
+         expected_packer::advise_refused_on_windows + blank_line,
+     .status = 0,
+     .created = {{"x.pod", packed({{"BEL\x07.TXT", "b"}})}},
+     .platforms = runs_on::posix_only,
+     .runs = program::cruncher},
     // Windows' own names: the walk names what Windows cannot hold, and nothing is written.
     {.label = "each_kind_of_name_windows_would_refuse_is_refused_on_windows",
      .arguments = {"x.pod", "in"},
