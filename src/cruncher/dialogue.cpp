@@ -163,6 +163,54 @@ constexpr const char* remedy_of(failure_text text) {
     return nullptr;
 }
 
+// A warning's line, naming the stored path (and for a merge the earlier one), and what to do
+// about its kind; kinds with one remedy share its line. No default, as in row_of.
+struct packer_warning_row {
+    const char* line;
+    const char* remedy;
+};
+
+constexpr const char* refused_on_windows =
+    "A name Windows would refuse: if the archive is for Windows, rename it and pack again\n";
+
+constexpr packer_warning_row warning_row_of(warning_text text) {
+    switch (text) {
+        case warning_text::windows_device_name:
+            return {
+                "Stored \"%s\", but unpacking on Windows would refuse it: a device name on "
+                "its path\n",
+                refused_on_windows};
+        case warning_text::windows_drive_or_stream:
+            return {
+                "Stored \"%s\", but unpacking on Windows would refuse it: a ':' names a "
+                "drive or a stream there\n",
+                refused_on_windows};
+        case warning_text::windows_only_dots_and_blanks:
+            return {
+                "Stored \"%s\", but unpacking on Windows would refuse it: a part of its name "
+                "is only dots and blanks\n",
+                refused_on_windows};
+        case warning_text::windows_cannot_create:
+            return {
+                "Stored \"%s\", but unpacking on Windows would refuse it: a control "
+                "character or one of <>\"|?*\n",
+                refused_on_windows};
+        case warning_text::windows_drops_trailing:
+            return {
+                "Stored \"%s\", but unpacking on Windows would drop trailing dots or blanks of "
+                "its name\n",
+                "A name with trailing dots or blanks: if the archive is for Windows, rename it "
+                "and pack again\n"};
+        case warning_text::windows_same_name:
+            return {
+                "Stored \"%s\", but unpacking on Windows would merge it with \"%s\": names "
+                "Windows does not tell apart\n",
+                "Names Windows does not tell apart: if the archive is for Windows, rename one "
+                "and pack again\n"};
+    }
+    return {"", nullptr};  // not reached: every kind has its case
+}
+
 }  // namespace
 
 exit_status say_failure(const failure& failed) {
@@ -193,6 +241,27 @@ void say_remedies(const std::set<failure_text>& kinds) {
         console::say("%s", remedy);
         said.push_back(remedy);
     }
+}
+
+void say_warnings(std::span<const warning> named, std::uint64_t count,
+                  const std::set<warning_text>& kinds) {
+    if (count == 0) return;
+    for (const warning& name : named) {
+        console::say(warning_row_of(name.text).line,
+                     console::shown_on_console(name.subject).c_str(),
+                     console::shown_on_console(name.other).c_str());
+    }
+    if (count > named.size()) {
+        console::say(more_problems_text, static_cast<unsigned long long>(count - named.size()));
+    }
+    std::vector<const char*> said;
+    for (const warning_text kind : kinds) {
+        const char* remedy = warning_row_of(kind).remedy;
+        if (std::find(said.begin(), said.end(), remedy) != said.end()) continue;
+        console::say("%s", remedy);
+        said.push_back(remedy);
+    }
+    console::say_blank_line(texts);
 }
 
 }  // namespace cruncher

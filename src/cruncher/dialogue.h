@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <set>
 #include <span>
+#include <string>
 
 #include "console/dialogue.h"
 #include "exit_status.h"
@@ -44,6 +45,22 @@ enum class failure_text {
 
 using failure = console::failure<failure_text>;
 
+// One per reason a stored name of a written archive would not be unpacked as it is on Windows.
+enum class warning_text {
+    windows_device_name,
+    windows_drive_or_stream,
+    windows_only_dots_and_blanks,
+    windows_cannot_create,
+    windows_drops_trailing,
+    windows_same_name,
+};
+
+struct warning {
+    warning_text text;
+    std::string subject;  // the stored path
+    std::string other;    // windows_same_name: the earlier stored path Windows takes it as
+};
+
 // Every text of a run but the errors, for the console's dialogue frame.
 extern const console::program_texts texts;
 
@@ -58,5 +75,10 @@ void say_problems(std::span<const failure> named, std::uint64_t count);
 // the kinds; said after the items are named, or alone before the error line that names the
 // only one.
 void say_remedies(const std::set<failure_text>& kinds);
+
+// After the archive is in place: names each of the first stored names Windows would refuse or
+// take as another, with its reason, how many more there are, and what to do about each kind.
+void say_warnings(std::span<const warning> named, std::uint64_t count,
+                  const std::set<warning_text>& kinds);
 
 }  // namespace cruncher

@@ -10,6 +10,7 @@
 #include "platform/folders.h"
 #include "platform/names.h"
 #include "pod/archive_path.h"
+#include "windows_warnings.h"
 
 namespace cruncher {
 namespace {
@@ -79,7 +80,8 @@ std::optional<failure> check_walked_tree(const walked_tree& tree, const storage_
     return {};
 }
 
-std::optional<failure> pack(const command_line& command, pod::pod_header& header) {
+std::optional<failure> pack(const command_line& command, pod::pod_header& header,
+                            windows_warnings& warnings) {
     held_folders held;
     platform::file_identity archive_folder;
     platform::item_stamp root_stamp;
@@ -92,7 +94,9 @@ std::optional<failure> pack(const command_line& command, pod::pod_header& header
     if (auto failed = lay_out_archive(tree.files)) return failed;
     header.file_count = static_cast<std::uint32_t>(tree.files.size());
     console::say_summary(texts, header);
-    return write_archive(target, held.root, tree, header);
+    if (auto failed = write_archive(target, held.root, tree, header)) return failed;
+    warnings = find_windows_warnings(tree.files);
+    return {};
 }
 
 }  // namespace
@@ -114,8 +118,10 @@ exit_status run_cruncher(std::span<const char* const> arguments) {
     if (!command.archive.is_pod) {
         return say_failure(failed_with(failure_text::invalid_path));
     }
-    if (auto failed = pack(command, header)) return say_failure(*failed);
+    windows_warnings warnings;
+    if (auto failed = pack(command, header, warnings)) return say_failure(*failed);
     console::say_all_done(texts);
+    say_warnings(warnings.first, warnings.count, warnings.kinds);
     return exit_status::success;
 }
 

@@ -5,8 +5,6 @@
 namespace lister {
 namespace {
 
-using extraction::modelled_kind;
-using extraction::name_verdict;
 using extraction::refusal;
 
 // What a note says of a name, and the earlier entry it concerns, if any.
@@ -60,45 +58,29 @@ entry_finding found(finding what, std::uint32_t number, std::string_view name,
     return {what, number, std::string(name), other_entry};
 }
 
-// One component as Windows would file it, in the tree of the names as Windows sees them; that
-// tree only tells which names Windows takes as one, so its items are all filed as folders.
-std::optional<name_note> file_on_windows(unpacking_forecast& forecast, std::string_view component,
-                                         std::size_t level, std::uint32_t number,
-                                         extraction::modelled_item& folder) {
-    platform::name_filing filing;
-    static_cast<void>(
-        platform::file_component(component, platform::windows_style_without_code_page, filing));
-    std::optional<name_note> note;
-    if (!filing.can_be_created) note = name_note{finding::cannot_be_created};
-    if (!note && filing.drops_trailing) note = name_note{finding::trailing_dots_or_blanks};
-    const extraction::placed_item there = extraction::find_or_add_item(
-        forecast.windows_tree, folder, filing.key, modelled_kind::folder, number);
-    folder = there.item;
-    // The name made a new item at this level here, yet Windows files it where an earlier name
-    // is: the two differ only in what Windows folds or drops.
-    if (!note && !there.added && level >= forecast.model.last_entry().first_new_level) {
-        note = name_note{finding::same_name_on_windows, there.entry};
+// What a note says of a name Windows would take otherwise (extraction/windows_forecast.h).
+name_note note_of(const extraction::windows_note& on_windows) {
+    switch (on_windows.what) {
+        case extraction::windows_difference::refused:
+            return {finding_of(extraction::refusal_of(on_windows.verdict))};
+        case extraction::windows_difference::cannot_be_created:
+            return {finding::cannot_be_created};
+        case extraction::windows_difference::trailing_dots_or_blanks:
+            return {finding::trailing_dots_or_blanks};
+        case extraction::windows_difference::same_name:
+            break;
     }
-    return note;
+    return {finding::same_name_on_windows, on_windows.other_entry};
 }
 
 // A name written here that Windows would refuse or take otherwise: its rules, a character no
 // Windows name holds, trailing dots or blanks, or another written name Windows takes as it.
 std::optional<name_note> as_on_windows(unpacking_forecast& forecast, std::string_view name,
                                        std::uint32_t number) {
-    extraction::stored_path& path = forecast.windows_path;
-    const name_verdict verdict =
-        extraction::split_stored_name(name, platform::windows_style_without_code_page, path);
-    if (verdict != name_verdict::ok) return name_note{finding_of(extraction::refusal_of(verdict))};
-    std::optional<name_note> first;
-    extraction::modelled_item folder = extraction::model_root;
-    for (std::size_t level = 0; level <= path.folders.size(); ++level) {
-        const std::string& component =
-            level < path.folders.size() ? path.folders[level] : path.file_name;
-        const auto note = file_on_windows(forecast, component, level, number, folder);
-        if (!first) first = note;
-    }
-    return first;
+    const auto on_windows = extraction::note_on_windows(
+        forecast.windows, name, number, forecast.model.last_entry().first_new_level);
+    if (!on_windows) return {};
+    return note_of(*on_windows);
 }
 
 void note_other_systems(unpacking_forecast& forecast, const pod::pod_entry& entry,

@@ -12,6 +12,7 @@
 #include "data_runs.h"
 #include "extraction/extraction_plan.h"
 #include "extraction/modelled_output.h"
+#include "extraction/windows_forecast.h"
 #include "first_lines.h"
 #include "platform/names.h"
 #include "pod/pod_format.h"
@@ -78,8 +79,7 @@ struct unpacking_forecast {
     first_lines<entry_finding> only_some_systems;  // names another platform takes otherwise
     std::vector<data_run> runs;
     // Without reserved names: the names as Windows would file them.
-    extraction::modelled_tree windows_tree;
-    extraction::stored_path windows_path;
+    extraction::windows_filing windows{platform::windows_style_without_code_page};
 };
 
 // The plan's start (the directory, the output folders) on the model.

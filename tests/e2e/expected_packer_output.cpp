@@ -80,6 +80,22 @@ std::string cannot_store(std::string_view stored, std::string_view reason) {
     return "Can't store \"" + std::string(stored) + "\": " + std::string(reason) + "\n";
 }
 
+std::string refused_on_windows(std::string_view stored, std::string_view reason) {
+    return "Stored \"" + std::string(stored) +
+           "\", but unpacking on Windows would refuse it: " + std::string(reason) + "\n";
+}
+
+std::string trailing_dropped_on_windows(std::string_view stored) {
+    return "Stored \"" + std::string(stored) +
+           "\", but unpacking on Windows would drop trailing dots or blanks of its name\n";
+}
+
+std::string merged_on_windows(std::string_view stored, std::string_view other) {
+    return "Stored \"" + std::string(stored) +
+           "\", but unpacking on Windows would merge it with \"" + std::string(other) +
+           "\": names Windows does not tell apart\n";
+}
+
 std::string progress(std::uint32_t number, std::uint32_t count, std::string_view name) {
     char line[128];
     std::snprintf(line, sizeof line, "\rCrunching file: %4u/%4u - %-40s", number, count,

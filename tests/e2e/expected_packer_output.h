@@ -65,6 +65,25 @@ inline const std::string fix_name_windows_cannot_create =
 inline const std::string fix_file_too_large =
     "A file of 4 GiB or more: leave it out, the format cannot hold it\n";
 
+// After the archive is in place, a stored name unpacking on Windows would not take as it is:
+// refused, for the reason given; its trailing dots or blanks dropped; or merged with another.
+std::string refused_on_windows(std::string_view stored, std::string_view reason);
+std::string trailing_dropped_on_windows(std::string_view stored);
+std::string merged_on_windows(std::string_view stored, std::string_view other);
+inline const std::string device_name_on_windows = "a device name on its path";
+inline const std::string drive_or_stream_on_windows = "a ':' names a drive or a stream there";
+inline const std::string only_dots_on_windows = "a part of its name is only dots and blanks";
+inline const std::string not_created_on_windows = "a control character or one of <>\"|?*";
+// What to do about each kind, after the names.
+inline const std::string advise_refused_on_windows =
+    "A name Windows would refuse: if the archive is for Windows, rename it and pack again\n";
+inline const std::string advise_trailing_on_windows =
+    "A name with trailing dots or blanks: if the archive is for Windows, rename it and pack "
+    "again\n";
+inline const std::string advise_merged_on_windows =
+    "Names Windows does not tell apart: if the archive is for Windows, rename one and pack "
+    "again\n";
+
 std::string progress(std::uint32_t number, std::uint32_t count, std::string_view name);
 
 // Everything after the banner of a run that stores the named files, in this order.
