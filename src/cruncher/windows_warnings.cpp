@@ -23,8 +23,9 @@ const platform::path_style& windows_style() {
                                                       : platform::windows_style_without_code_page;
 }
 
-// Entries are in byte order and no two alike, so the folders an entry shares with any earlier
-// one it shares with the one just before it: its first new item is where the two paths part.
+// Entries come folder by folder, as the walk met them, and no two alike, so the folders an
+// entry shares with any earlier one it shares with the one just before it: its first new item
+// is where the two paths part.
 std::size_t first_new_level(std::string_view name, std::string_view previous) {
     std::size_t level = 0;
     for (std::size_t cut; (cut = name.find(stored_separator)) != std::string_view::npos; ++level) {
