@@ -22,6 +22,18 @@ failure open_failure(platform::reopen_status status, const std::vector<walked_fo
     return {failure_text::cannot_read_folder, stored_path_of(folders, folder)};
 }
 
+// The deepest folder that holds both a and b (either may be it).
+std::uint32_t common_folder(const std::vector<walked_folder>& folders, std::uint32_t a,
+                            std::uint32_t b) {
+    while (folders[a].depth > folders[b].depth) a = folders[a].parent;
+    while (folders[b].depth > folders[a].depth) b = folders[b].parent;
+    while (a != b) {
+        a = folders[a].parent;
+        b = folders[b].parent;
+    }
+    return a;
+}
+
 }  // namespace
 
 folder_chain::folder_chain(platform::handle root) : held_{{0, 0, root}} {
@@ -61,11 +73,48 @@ void folder_chain::keep(held_folder below) {
     held_.erase(held_.begin() + static_cast<std::ptrdiff_t>(dropped));
 }
 
+// A walk that leaves a deep folder for its next item meets a folder the chain let go of, below
+// the one it holds far above. Where the system can, the chain climbs to it from the deepest
+// folder it holds, one parent at a time, each confirmed by identity as the steps down are: a
+// step a level, where the way down would cost many. When a step fails, the way down is taken,
+// as if no step had been tried.
+void folder_chain::step_up_towards(const std::vector<walked_folder>& folders, std::uint32_t folder,
+                                   std::size_t nearest_held) {
+    const held_folder& deepest = held_.back();
+    if (held_.size() - 1 == nearest_held) return;
+    const std::uint32_t meeting = common_folder(folders, deepest.folder, folder);
+    const std::uint32_t held_depth = held_[nearest_held].depth;
+    const std::uint32_t meeting_depth = folders[meeting].depth;
+    if (meeting_depth <= held_depth ||
+        deepest.depth - meeting_depth >= meeting_depth - held_depth) {
+        return;
+    }
+    platform::handle climbed = deepest.handle;
+    for (std::uint32_t step = deepest.folder; step != meeting; step = folders[step].parent) {
+        platform::handle parent;
+        const auto status =
+            platform::open_parent_of(climbed, folders[folders[step].parent].identity, parent);
+        if (climbed.value != deepest.handle.value) platform::close_handle(climbed);
+        if (status != platform::reopen_status::ok) return;
+        climbed = parent;
+    }
+    while (held_.back().depth > meeting_depth) {
+        platform::close_handle(held_.back().handle);
+        held_.pop_back();
+    }
+    keep({meeting, meeting_depth, climbed});
+}
+
 std::optional<failure> folder_chain::reach(const std::vector<walked_folder>& folders,
                                            std::uint32_t folder, platform::handle& reached) {
+    std::size_t at = 0;
+    if (!holds(folder, at)) {
+        std::uint32_t held_above = folder;
+        while (!holds(held_above, at)) held_above = folders[held_above].parent;
+        step_up_towards(folders, folder, at);
+    }
     // The way up to the nearest held folder; the root is always held.
     std::vector<std::uint32_t> way;
-    std::size_t at = 0;
     for (std::uint32_t step = folder; !holds(step, at); step = folders[step].parent) {
         way.push_back(step);
     }

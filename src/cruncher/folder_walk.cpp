@@ -127,7 +127,8 @@ std::optional<failure> enter_folder(walk_state& state, std::uint32_t parent,
                                     std::optional<failure_text> unstorable,
                                     const platform::folder_item& item) {
     const auto index = static_cast<std::uint32_t>(state.tree.folders.size());
-    state.tree.folders.push_back({parent, item.name, item.stamp.identity});
+    const std::uint32_t depth = state.tree.folders[parent].depth + 1;
+    state.tree.folders.push_back({parent, item.name, item.stamp.identity, depth});
     platform::handle folder;
     if (auto failed = state.chain.reach(state.tree.folders, index, folder)) return failed;
     return list_and_enter(state, folder, {index, state.path.size(), unstorable, {}, 0});

@@ -19,6 +19,7 @@ struct walked_folder {
     std::uint32_t parent = 0;
     std::string name;  // inside parent, as the platform's file functions take it
     platform::file_identity identity;
+    std::uint32_t depth = 0;  // folders above it; the root's is 0
 };
 
 // A file to store: its entry (stored path and size; the layout sets the offset), the folder it

@@ -60,6 +60,12 @@ struct folder_item {
 [[nodiscard]] reopen_status open_folder_in(handle parent, const std::string& name,
                                            const file_identity& seen, handle& folder);
 
+// Opens the folder holding folder (its "..") and confirms it is the folder seen there. Where
+// the system opens no parent through a handle (Windows), it fails, and the caller goes down
+// from a folder above instead.
+[[nodiscard]] reopen_status open_parent_of(handle folder, const file_identity& seen,
+                                           handle& parent);
+
 enum class list_status { ok, failed, out_of_handles };
 
 // Lists a folder through its handle ("." and ".." left out), each item with its kind and stamp,

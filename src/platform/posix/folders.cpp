@@ -152,6 +152,18 @@ reopen_status open_folder_in(handle parent, const std::string& name, const file_
     return reopen_status::ok;
 }
 
+reopen_status open_parent_of(handle folder, const file_identity& seen, handle& parent) {
+    const int fd = ::openat(fd_of(folder), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return verdict_of_open_error(errno);
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || identity_of(status) != seen) {
+        ::close(fd);
+        return reopen_status::changed;
+    }
+    parent = handle_of(fd);
+    return reopen_status::ok;
+}
+
 list_status list_folder(handle folder, std::vector<folder_item>& items) {
     items.clear();
     item_status listed;

@@ -89,6 +89,11 @@ bool open_tree_root(const std::string& path, handle& folder, item_stamp& stamp) 
     return true;
 }
 
+// NT resolves no ".." in a name opened relative to a handle.
+reopen_status open_parent_of(handle, const file_identity&, handle&) {
+    return reopen_status::failed;
+}
+
 reopen_status open_folder_in(handle parent, const std::string& name, const file_identity& seen,
                              handle& folder) {
     std::wstring wide;
