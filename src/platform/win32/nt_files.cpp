@@ -61,7 +61,7 @@ bool path_on_volume(HANDLE file, std::wstring& path) {
     constexpr std::size_t longest = 0x7fff;
     constexpr std::size_t name_offset = offsetof(FILE_NAME_INFORMATION, FileName);
     const std::size_t size = name_offset + longest * sizeof(wchar_t);
-    const auto buffer = std::make_unique<unsigned char[]>(size);
+    const auto buffer = std::make_unique_for_overwrite<unsigned char[]>(size);
     IO_STATUS_BLOCK status;
     if (!succeeded(NtQueryInformationFile(file, &status, buffer.get(), static_cast<ULONG>(size),
                                           FileNameInformation))) {
