@@ -97,6 +97,20 @@ bool open_users_folder(const std::string& path, handle& folder, struct stat& sta
     return true;
 }
 
+// Opens the folder name leads to from folder and confirms it is the one seen.
+reopen_status open_folder_seen(int folder, const char* name, int flags, const file_identity& seen,
+                               handle& opened) {
+    const int fd = ::openat(folder, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | flags);
+    if (fd < 0) return verdict_of_open_error(errno);
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || identity_of(status) != seen) {
+        ::close(fd);
+        return reopen_status::changed;
+    }
+    opened = handle_of(fd);
+    return reopen_status::ok;
+}
+
 }  // namespace
 
 open_status make_and_enter_folder(const std::string& name, link_policy links) {
@@ -140,28 +154,11 @@ bool open_tree_root(const std::string& path, handle& folder, item_stamp& stamp) 
 reopen_status open_folder_in(handle parent, const std::string& name, const file_identity& seen,
                              handle& folder) {
     // O_NOFOLLOW with O_DIRECTORY: a link or anything but a folder at the name fails the open.
-    const int fd =
-        ::openat(fd_of(parent), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return verdict_of_open_error(errno);
-    struct stat status;
-    if (::fstat(fd, &status) != 0 || identity_of(status) != seen) {
-        ::close(fd);
-        return reopen_status::changed;
-    }
-    folder = handle_of(fd);
-    return reopen_status::ok;
+    return open_folder_seen(fd_of(parent), name.c_str(), O_NOFOLLOW, seen, folder);
 }
 
 reopen_status open_parent_of(handle folder, const file_identity& seen, handle& parent) {
-    const int fd = ::openat(fd_of(folder), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return verdict_of_open_error(errno);
-    struct stat status;
-    if (::fstat(fd, &status) != 0 || identity_of(status) != seen) {
-        ::close(fd);
-        return reopen_status::changed;
-    }
-    parent = handle_of(fd);
-    return reopen_status::ok;
+    return open_folder_seen(fd_of(folder), "..", 0, seen, parent);
 }
 
 list_status list_folder(handle folder, std::vector<folder_item>& items) {
