@@ -78,16 +78,16 @@ void folder_chain::keep(held_folder below) {
 // folder it holds, one parent at a time, each confirmed by identity as the steps down are: a
 // step a level, where the way down would cost many. When a step fails, the way down is taken,
 // as if no step had been tried.
-void folder_chain::step_up_towards(const std::vector<walked_folder>& folders, std::uint32_t folder,
+bool folder_chain::step_up_towards(const std::vector<walked_folder>& folders, std::uint32_t folder,
                                    std::size_t nearest_held) {
     const held_folder& deepest = held_.back();
-    if (held_.size() - 1 == nearest_held) return;
+    if (held_.size() - 1 == nearest_held) return false;
     const std::uint32_t meeting = common_folder(folders, deepest.folder, folder);
     const std::uint32_t held_depth = held_[nearest_held].depth;
     const std::uint32_t meeting_depth = folders[meeting].depth;
     if (meeting_depth <= held_depth ||
         deepest.depth - meeting_depth >= meeting_depth - held_depth) {
-        return;
+        return false;
     }
     platform::handle climbed = deepest.handle;
     for (std::uint32_t step = deepest.folder; step != meeting; step = folders[step].parent) {
@@ -95,7 +95,7 @@ void folder_chain::step_up_towards(const std::vector<walked_folder>& folders, st
         const auto status =
             platform::open_parent_of(climbed, folders[folders[step].parent].identity, parent);
         if (climbed.value != deepest.handle.value) platform::close_handle(climbed);
-        if (status != platform::reopen_status::ok) return;
+        if (status != platform::reopen_status::ok) return false;
         climbed = parent;
     }
     while (held_.back().depth > meeting_depth) {
@@ -103,21 +103,23 @@ void folder_chain::step_up_towards(const std::vector<walked_folder>& folders, st
         held_.pop_back();
     }
     keep({meeting, meeting_depth, climbed});
+    return true;
 }
 
 std::optional<failure> folder_chain::reach(const std::vector<walked_folder>& folders,
                                            std::uint32_t folder, platform::handle& reached) {
-    std::size_t at = 0;
-    if (!holds(folder, at)) {
-        std::uint32_t held_above = folder;
-        while (!holds(held_above, at)) held_above = folders[held_above].parent;
-        step_up_towards(folders, folder, at);
-    }
-    // The way up to the nearest held folder; the root is always held.
+    // The way up to the nearest held folder; the root is always held. A climb from below
+    // changes what is held, and so the way.
     std::vector<std::uint32_t> way;
-    for (std::uint32_t step = folder; !holds(step, at); step = folders[step].parent) {
-        way.push_back(step);
-    }
+    std::size_t at = 0;
+    const auto find_way = [&] {
+        way.clear();
+        for (std::uint32_t step = folder; !holds(step, at); step = folders[step].parent) {
+            way.push_back(step);
+        }
+    };
+    find_way();
+    if (!way.empty() && step_up_towards(folders, folder, at)) find_way();
     let_go_below(at);
     for (auto step = way.rbegin(); step != way.rend(); ++step) {
         const walked_folder& below = folders[*step];

@@ -38,7 +38,7 @@ private:
     };
 
     bool holds(std::uint32_t folder, std::size_t& at) const;
-    void step_up_towards(const std::vector<walked_folder>& folders, std::uint32_t folder,
+    bool step_up_towards(const std::vector<walked_folder>& folders, std::uint32_t folder,
                          std::size_t nearest_held);
     void let_go_below(std::size_t at);
     void keep(held_folder below);
